@@ -1,0 +1,294 @@
+#include "search/CategoryExchange.h"
+
+#include "components/EntryRecord.h"
+#include "components/FileTools.h"
+#include "components/ListTools.h"
+#include "components/NodeImages.h"
+#include "components/NodeTags.h"
+#include "components/TreeStore.h"
+#include "search/ListView.h"
+#include "services/Environment.h"
+#include "services/ErrorReport.h"
+#include "services/MessagesDatabase.h"
+#include "services/TraceLog.h"
+#include "services/ui/Dialogs.h"
+#include "services/ui/Messages.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPushButton>
+
+#include <exception>
+#include <unordered_map>
+
+namespace keyholm {
+
+namespace {
+
+const QString NoPassword = QStringLiteral("Aucun mot de passe reconnu ou format du fichier incorrect.");
+
+// "1 mot de passe importé", "2 mots de passe importés".
+QString Counted(int count, const QString& one, const QString& many)
+{
+    return QString::number(count) + QLatin1Char(' ') + (count > 1 ? many : one);
+}
+
+// A date of the table as a tag text; empty (now) when it is not a date.
+QString DateTagOf(const QString& text)
+{
+    const QDateTime moment = ReadDateTimeTag(text);
+    return moment.isValid() ? DateTimeTag(moment) : QString();
+}
+
+QString Summary(const CategoryExchange::Outcome& outcome, const ExchangeRows& rows, const QString& format,
+    int unclosedQuoteLine, const QString& target)
+{
+    QString text
+        = Counted(outcome.added, QStringLiteral("mot de passe importé"), QStringLiteral("mots de passe importés"))
+        + QStringLiteral(" dans « ") + target.trimmed() + QStringLiteral(" »");
+    if (!format.isEmpty())
+        text += QStringLiteral(", depuis l'export de ") + format;
+    text += QLatin1Char('.');
+    if (outcome.renamed > 0)
+        text += QStringLiteral("<BR>")
+            + Counted(outcome.renamed, QStringLiteral("titre déjà présent a été numéroté"),
+                QStringLiteral("titres déjà présents ont été numérotés"))
+            + QStringLiteral(" (« (2) », « (3) »…).");
+    const int skipped = rows.tooLong + rows.empty + rows.unsupported;
+    if (skipped > 0) {
+        text += QStringLiteral("<BR>")
+            + Counted(skipped, QStringLiteral("ligne ignorée :"), QStringLiteral("lignes ignorées :"));
+        if (rows.empty > 0)
+            text += QStringLiteral("<BR>- ")
+                + Counted(rows.empty, QStringLiteral("sans titre, identifiant, mot de passe, adresse ni note"),
+                    QStringLiteral("sans titre, identifiant, mot de passe, adresse ni note"));
+        if (rows.unsupported > 0)
+            text += QStringLiteral("<BR>- ")
+                + Counted(rows.unsupported, QStringLiteral("d'un type autre qu'identifiant ou note (carte, identité)"),
+                    QStringLiteral("d'un type autre qu'identifiant ou note (carte, identité)"));
+        if (rows.tooLong > 0)
+            text += QStringLiteral("<BR>- ")
+                + Counted(rows.tooLong, QStringLiteral("trop longue (plus d'un million de caractères)"),
+                    QStringLiteral("trop longues (plus d'un million de caractères)"));
+    }
+    if (rows.codesLeftOut > 0)
+        text += QStringLiteral("<BR>")
+            + Counted(rows.codesLeftOut, QStringLiteral("code à deux facteurs (TOTP) n'a pas été importé."),
+                QStringLiteral("codes à deux facteurs (TOTP) n'ont pas été importés."));
+    if (unclosedQuoteLine > 0)
+        text += QStringLiteral("<BR>Un guillemet ouvert à la ligne ") + QString::number(unclosedQuoteLine)
+            + QStringLiteral(" n'est jamais fermé : il a été lu comme un caractère ordinaire.");
+    return text;
+}
+
+} // namespace
+
+void CategoryExchange::ExportPasswordCategory(TreeNode* mainNode)
+{
+    if (!procedures_.OfferToSaveChanges() || !mainNode)
+        return;
+    ListTable table;
+    try {
+        ListView list(ui_.Window);
+        list.useOptionStyle = true;
+        list.setWindowTitle(QStringLiteral("Export des mots de passe"));
+        list.SetTitle(QStringLiteral("Liste des mots de passe - ") + mainNode->Text());
+        list.SetSortable(false);
+        list.cmdSelection->setVisible(false);
+        list.exportHeader = true;
+        list.holdsSecrets = true;
+        ExportImportTableCreation(table);
+        bool walked = false;
+        try {
+            ShowBusy();
+            walked = AddPasswordCategoryToList(table, Tree(), mainNode);
+            EndBusy();
+        } catch (const std::exception& error) {
+            EndBusy();
+            ReportException(QStringLiteral("Error on adding Category's Password to list"), error);
+        }
+        if (!walked) {
+            WipeTable(table.rows);
+            return;
+        }
+        if (table.rows.empty()) {
+            ShowInfo(QStringLiteral("Aucun mot de passe n'a pu être collecté. Exportation non possible."));
+            return;
+        }
+        FinishList(table);
+        list.SetTable(std::move(table));
+        list.exec();
+    } catch (const std::exception& error) {
+        ReportException(QStringLiteral("Error on exporting Password of selected Category"), error);
+    }
+    WipeTable(table.rows);
+}
+
+void CategoryExchange::ImportPasswordCategory(TreeNode* mainNode)
+{
+    if (!procedures_.OfferToSaveChanges() || !mainNode)
+        return;
+    const QString path = ChooseFileToOpen(
+        FileTools::Instance().WithFolderSeparator(DataFolder()) + GetMessage(399) + QStringLiteral(".csv"),
+        QStringLiteral("Import ASCII-CSV"), GetMessage(492), QStringLiteral(".csv"))
+                             .trimmed();
+    if (path.isEmpty())
+        return;
+    try {
+        ListView list(ui_.Window);
+        list.setWindowTitle(QStringLiteral("Importer des mots de passe dans : ") + mainNode->Text());
+        list.ShowCommandBand(false);
+        list.SetTitle(path);
+        list.SetSortable(false);
+        list.cmdSelection->setText(QStringLiteral("Importer"));
+        list.holdsSecrets = true;
+
+        ShowBusy();
+        ExchangeFile file = ReadExchangeFile(path);
+        EndBusy();
+        switch (file.status) {
+        case ExchangeFile::Status::Read:
+            break;
+        case ExchangeFile::Status::Unreadable:
+            ShowInfo(QStringLiteral("Le fichier ne peut pas être lu :<BR>") + path);
+            return;
+        case ExchangeFile::Status::TooLarge:
+            ShowInfo(QStringLiteral("Ce fichier est trop volumineux pour une liste de mots de passe (64 Mo au plus)."));
+            return;
+        case ExchangeFile::Status::NotATable:
+            ShowInfo(NoPassword);
+            return;
+        }
+        const bool header
+            = file.format.isEmpty() && AskQuestion(QStringLiteral("Le fichier contient-il un entête ?")) == Answer::Yes;
+        ExchangeRows rows = ToExchangeRows(file, header);
+        if (rows.rows.empty()) {
+            ShowInfo(NoPassword);
+            return;
+        }
+        ListTable table;
+        ExportImportTableCreation(table);
+        table.rows = std::move(rows.rows);
+        FinishList(table);
+        list.SetTable(std::move(table));
+        list.ListViewInfo_ItemClick(0);
+        list.exec();
+        if (!list.Chosen())
+            return;
+
+        ShowBusy();
+        const Outcome outcome = AddRows(mainNode, list.Table().rows, rows.categoryPath);
+        EndBusy();
+        TraceLog(QStringLiteral("Passwords imported"), QString::number(outcome.added));
+        if (outcome.last) {
+            if (state_.Options().clearFieldsAfterAdd) {
+                procedures_.SetPasswordFields();
+                state_.RequestSelection(outcome.last->Parent());
+            } else {
+                state_.RequestSelection(outcome.last);
+            }
+        }
+        if (state_.Options().autoSave && outcome.added > 0)
+            procedures_.MenuBaseSave_Click();
+        ShowInfo(Summary(outcome, rows, file.format, file.text.unclosedQuoteLine, mainNode->Text()));
+    } catch (const std::exception& error) {
+        EndBusy();
+        ReportException(QStringLiteral("Error on importing Password list"), error);
+    }
+}
+
+CategoryExchange::Outcome CategoryExchange::AddRows(
+    TreeNode* target, const std::vector<ListRow>& rows, QChar categoryPath)
+{
+    Outcome outcome;
+    PasswordTree& tree = Tree();
+    TreeStore& store = TreeStore::Instance();
+    // Looked up once a parent: names trimmed, letter case aside, categories
+    // only, so that an entry or a service node is never taken for one.
+    std::unordered_map<const TreeNode*, QHash<QString, TreeNode*>> categories;
+    std::unordered_map<const TreeNode*, ChildLabels> labels;
+    auto labelsOf = [&](const TreeNode* parent) -> ChildLabels& {
+        auto found = labels.find(parent);
+        if (found == labels.end())
+            found = labels.emplace(parent, ChildLabels(tree, parent)).first;
+        return found->second;
+    };
+    auto categoryUnder = [&](TreeNode* parent, const QString& name) -> TreeNode* {
+        auto found = categories.find(parent);
+        if (found == categories.end()) {
+            found = categories.emplace(parent, QHash<QString, TreeNode*>()).first;
+            for (TreeNode* child : parent->Children())
+                if (child->Image().contains(QLatin1String("Dir")))
+                    found->second.insert(child->Text().trimmed().toCaseFolded(), child);
+        }
+        const QString folded = name.toCaseFolded();
+        if (TreeNode* known = found->second.value(folded))
+            return known;
+        TreeNode* added = tree.FindKey(store.AddNode(tree, parent->Key(), name, NodeImage::DirNot, QString(), true));
+        if (!added)
+            throw std::runtime_error("the category could not be added");
+        found->second.insert(folded, added);
+        if (labels.count(parent))
+            labelsOf(parent).Take(name);
+        return added;
+    };
+
+    std::unordered_map<TreeNode*, TreeNode*> lastEntryOf;
+    // The categories that hold entries now show the key, also after a failure.
+    auto showKeys = [&] {
+        for (const auto& [category, entry] : lastEntryOf)
+            procedures_.CheckNodeInfo(entry);
+    };
+    try {
+        for (const ListRow& row : rows) {
+            auto cell = [&](int column) { return row.Cell(column); };
+            TreeNode* category = target;
+            const QString name = cell(ExchangeColumn::Category).trimmed();
+            if (!categoryPath.isNull()) {
+                for (const QString& part : name.split(categoryPath, Qt::SkipEmptyParts))
+                    if (const QString trimmed = part.trimmed(); !trimmed.isEmpty())
+                        category = categoryUnder(category, trimmed);
+            } else if (!name.isEmpty()) {
+                category = categoryUnder(target, name);
+            }
+            if (category == target)
+                category = categoryUnder(target, QStringLiteral("Divers"));
+
+            EntryRecord record;
+            QString title = cell(ExchangeColumn::Title).trimmed();
+            if (title.isEmpty())
+                title = QStringLiteral("Sans titre");
+            record.title = labelsOf(category).Take(title);
+            if (record.title != title)
+                ++outcome.renamed;
+            record.login = cell(ExchangeColumn::Login).trimmed();
+            if (record.login.isEmpty())
+                record.login = QStringLiteral("Mot de Passe");
+            record.password = cell(ExchangeColumn::Password);
+            if (const QDate expiry = ReadDateTag(cell(ExchangeColumn::Expiry)); expiry.isValid()) {
+                record.expires = true;
+                record.expiry = expiry;
+            }
+            record.web = cell(ExchangeColumn::Web).trimmed();
+            record.file = cell(ExchangeColumn::File).trimmed();
+            record.note = cell(ExchangeColumn::Note).trimmed();
+            record.created = DateTagOf(cell(ExchangeColumn::Created));
+            record.changed = DateTagOf(cell(ExchangeColumn::Changed));
+            TreeNode* entry = record.Write(tree, category);
+            record.Wipe();
+            if (!entry)
+                throw std::runtime_error("the entry could not be added");
+            if (outcome.added++ == 0)
+                state_.SetDatabaseChanged(true);
+            outcome.last = entry;
+            lastEntryOf[category] = entry;
+        }
+    } catch (...) {
+        showKeys();
+        throw;
+    }
+    showKeys();
+    return outcome;
+}
+
+} // namespace keyholm
