@@ -316,7 +316,7 @@ int Info(QCommandLineParser& parser, const QStringList& args)
 int Passwd(QCommandLineParser& parser, const QStringList& args)
 {
     SecretInput input(parser.isSet(PasswordStdin));
-    const auto database = OpenDatabase(args[0], input);
+    const auto database = OpenDatabase(args[0], input, Access::Write);
     if (!database)
         return Failed;
     std::optional<QString> password = NewMasterPassword(parser, input);
@@ -479,7 +479,7 @@ int Add(QCommandLineParser& parser, const QStringList& args)
     if (!ApplyEntryOptions(parser, record))
         return WrongUse;
     SecretInput input(parser.isSet(PasswordStdin));
-    const auto database = OpenDatabase(args[0], input);
+    const auto database = OpenDatabase(args[0], input, Access::Write);
     if (!database)
         return Failed;
     PasswordTree& tree = database->tree;
@@ -529,7 +529,7 @@ const QCommandLineOption NewPassword(
 int Edit(QCommandLineParser& parser, const QStringList& args)
 {
     SecretInput input(parser.isSet(PasswordStdin));
-    const auto database = OpenDatabase(args[0], input);
+    const auto database = OpenDatabase(args[0], input, Access::Write);
     if (!database)
         return Failed;
     PasswordTree& tree = database->tree;
@@ -570,7 +570,7 @@ int Edit(QCommandLineParser& parser, const QStringList& args)
 int Rm(QCommandLineParser& parser, const QStringList& args)
 {
     SecretInput input(parser.isSet(PasswordStdin));
-    const auto database = OpenDatabase(args[0], input);
+    const auto database = OpenDatabase(args[0], input, Access::Write);
     if (!database)
         return Failed;
     PasswordTree& tree = database->tree;
@@ -686,7 +686,7 @@ int Import(QCommandLineParser& parser, const QStringList& args)
         return Failed;
     }
     SecretInput input(parser.isSet(PasswordStdin));
-    const auto database = OpenDatabase(args[0], input);
+    const auto database = OpenDatabase(args[0], input, Access::Write);
     if (!database) {
         WipeTable(rows.rows);
         return Failed;

@@ -8,6 +8,7 @@
 #include "services/DatabaseContent.h"
 #include "services/Environment.h"
 #include "services/FileCoding.h"
+#include "services/FileProtection.h"
 #include "services/MessagesDatabase.h"
 #include "services/Preferences.h"
 
@@ -37,10 +38,15 @@ void Warn(const QString& text)
     Say("attention : ", text);
 }
 
-std::unique_ptr<Database> OpenDatabase(const QString& path, SecretInput& input)
+std::unique_ptr<Database> OpenDatabase(const QString& path, SecretInput& input, Access access)
 {
     if (!QFileInfo(path).isFile()) {
         Fail(GetMessage(296) + path);
+        return nullptr;
+    }
+    if (access == Access::Write && !ClaimSingleInstance()) {
+        Fail(QStringLiteral("Keyholm est ouvert : fermez-le avant de modifier une base depuis la ligne de commande, "
+                            "sinon il enregistrerait sa copie par-dessus."));
         return nullptr;
     }
     auto database = std::make_unique<Database>();
@@ -92,6 +98,19 @@ std::unique_ptr<Database> OpenDatabase(const QString& path, SecretInput& input)
         CipherEngine::Wipe(read.container);
         return nullptr;
     }
+    if (!read.header.isProtected && WasProtected(path)) {
+        const QString replaced = QStringLiteral("Le fichier %1 n'est plus protégé par un mot de passe maître, alors qu'il "
+                                                "l'était à sa dernière ouverture. Il a pu être remplacé par un autre "
+                                                "fichier.")
+                                     .arg(path);
+        // Secrets written into a stand-in would be kept in clear.
+        if (access == Access::Write) {
+            Fail(replaced + QStringLiteral(" Rien n'y est écrit : ouvrez-le d'abord dans Keyholm."));
+            CipherEngine::Wipe(read.container);
+            return nullptr;
+        }
+        Warn(replaced);
+    }
     const TreeNode* root = database->tree.Root();
     if (!read.header.isProtected && !TagField(root->Tag(), 0).trimmed().isEmpty()) {
         // An older file keeps its password in the root: the window asks for
@@ -102,6 +121,8 @@ std::unique_ptr<Database> OpenDatabase(const QString& path, SecretInput& input)
         return nullptr;
     }
     database->key = std::move(decoded.key);
+    if (read.header.isProtected)
+        RememberProtection(path, true);
     // Only a file that opened is worth keeping, as in the window.
     BackupDatabase(path, read.container, BackupFolder(), PreferenceBackupGenerations);
     CipherEngine::Wipe(read.container);
@@ -122,6 +143,7 @@ bool SaveDatabase(Database& database)
     const FileKey* key = database.key ? &*database.key : nullptr;
     switch (WriteDatabase(database.tree, database.path, key)) {
     case DatabaseWrite::Written:
+        RememberProtection(database.path, key && key->IsProtected());
         return true;
     case DatabaseWrite::RootPasswordWithoutKey:
     case DatabaseWrite::TreeNotSaved:

@@ -23,11 +23,17 @@ struct Database {
     std::optional<FileKey> key;
 };
 
-// Prints on the standard error why it failed; null then.
-std::unique_ptr<Database> OpenDatabase(const QString& path, SecretInput& input);
+// A command that only reads, or one that writes the file back.
+enum class Access { Read, Write };
+
+// Prints on the standard error why it failed; null then. To write, the
+// window must not be running: it would later save its own copy over the
+// change. The lock it would take is held until the program ends.
+std::unique_ptr<Database> OpenDatabase(const QString& path, SecretInput& input, Access access = Access::Read);
 // The key of a new master password (empty: none). Null on failure (said).
 std::optional<FileKey> NewKey(const QString& password);
-// Writes the database back; false (said) on failure.
+// Writes the database back, and remembers whether it is protected; false
+// (said) on failure.
 bool SaveDatabase(Database& database);
 
 // Messages on the standard error, prefixed with the program's name.

@@ -1,5 +1,6 @@
 #include "components/CipherEngine.h"
 
+#include "components/LargeMemory.h"
 #include "components/PasswordGenerator.h"
 
 #include <QtEndian>
@@ -359,6 +360,7 @@ CipherEngine::DecodedFile CipherEngine::DecodeFile(const QByteArray& container, 
     std::memcpy(associated + CheckOffset, check, CheckSize);
     const size_t codedSize = size_t(container.size()) - HeaderSize;
     QByteArray plain(qsizetype(codedSize) - TagSize, Qt::Uninitialized);
+    PrepareLargeBuffer(plain.data(), size_t(plain.size()));
     unsigned long long plainSize = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(Bytes(plain), &plainSize, nullptr, data + HeaderSize, codedSize,
             associated, HeaderSize, data + NonceOffset, secret->encryption)

@@ -33,7 +33,7 @@ EntryRecord EntryRecord::Read(const PasswordTree& tree, const TreeNode* entry)
         record.password = DecodeField(key->Tag());
     if (TreeNode* date = child(NodeImage::Date)) {
         record.expires = true;
-        record.expiry = ReadDateTimeTag(date->Tag()).date();
+        record.expiry = ReadDateTag(date->Tag());
     }
     if (TreeNode* custom = child(NodeImage::Custom1))
         record.custom = custom->Text();

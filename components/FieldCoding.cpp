@@ -32,6 +32,12 @@ QString CodeField(const QString& plainText, const QString& keyText)
 QString DecodeField(const QString& codedText, const QString& keyText)
 {
     try {
+        // The program's own key text is a constant: its keys are derived once
+        // rather than for each of the many fields a list or a search reads.
+        if (keyText == FixedKeyText && CipherEngine::Instance().IsReady()) {
+            static const CipherEngine::TextDecoder fixed(FixedKeyText, NumericParameterText());
+            return fixed.Decode(codedText);
+        }
         return CipherEngine::Instance().DecodeText(codedText, keyText, NumericParameterText());
     } catch (const std::exception&) {
         return {};

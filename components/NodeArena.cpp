@@ -1,5 +1,6 @@
 #include "components/NodeArena.h"
 
+#include "components/LargeMemory.h"
 #include "components/TreeNode.h"
 
 #include <sodium.h>
@@ -15,6 +16,10 @@ namespace {
 // The first slot of a chunk holds its header: the owning tree.
 constexpr std::size_t SlotsPerChunk = NodeArena::ChunkBytes / sizeof(TreeNode) - 1;
 constexpr std::size_t BlockBytes = 256 * 1024;
+// Past this many chunks or blocks, memory comes in slabs of SlabBytes.
+constexpr std::size_t SmallCount = 8;
+constexpr std::size_t SlabBytes = 2 * 1024 * 1024;
+static_assert(SlabBytes % NodeArena::ChunkBytes == 0);
 static_assert(sizeof(PasswordTree*) <= sizeof(TreeNode));
 } // namespace
 
@@ -26,9 +31,7 @@ TreeNode* NodeArena::NewNode()
         std::memcpy(&freeNodes_, slot, sizeof freeNodes_);
     } else {
         if (chunks_.empty() || chunkSlotsUsed_ == SlotsPerChunk) {
-            void* chunk = std::aligned_alloc(ChunkBytes, ChunkBytes);
-            if (!chunk)
-                throw std::bad_alloc();
+            void* chunk = NewChunk();
             *static_cast<PasswordTree**>(chunk) = owner_;
             chunks_.push_back(chunk);
             chunkSlotsUsed_ = 0;
@@ -36,6 +39,22 @@ TreeNode* NodeArena::NewNode()
         slot = static_cast<char*>(chunks_.back()) + sizeof(TreeNode) * (1 + chunkSlotsUsed_++);
     }
     return new (slot) TreeNode();
+}
+
+void* NodeArena::NewChunk()
+{
+    if (slabNext_ == slabEnd_) {
+        const bool large = chunks_.size() >= SmallCount;
+        void* region = large ? AllocateLargeBuffer(SlabBytes, SlabBytes) : std::aligned_alloc(ChunkBytes, ChunkBytes);
+        if (!region)
+            throw std::bad_alloc();
+        regions_.push_back(region);
+        slabNext_ = static_cast<char*>(region);
+        slabEnd_ = slabNext_ + (large ? SlabBytes : ChunkBytes);
+    }
+    void* chunk = slabNext_;
+    slabNext_ += ChunkBytes;
+    return chunk;
 }
 
 void NodeArena::FreeNode(TreeNode* node)
@@ -50,8 +69,9 @@ char* NodeArena::Allocate(std::size_t bytes)
 {
     bytes = (bytes + 3) & ~std::size_t(3);
     if (bytes > blockLeft_) {
-        const std::size_t size = std::max(BlockBytes, bytes);
-        char* block = static_cast<char*>(std::malloc(size));
+        const bool large = blocks_.size() >= SmallCount && bytes <= SlabBytes;
+        const std::size_t size = large ? SlabBytes : std::max(BlockBytes, bytes);
+        char* block = static_cast<char*>(large ? AllocateLargeBuffer(SlabBytes, SlabBytes) : std::malloc(size));
         if (!block)
             throw std::bad_alloc();
         blocks_.emplace_back(block, size);
@@ -72,15 +92,17 @@ void NodeArena::Keep(void* block, std::size_t bytes)
 void NodeArena::ReleaseAll()
 {
     // The tree's texts live here: freed memory keeps none of them.
-    for (void* chunk : chunks_) {
+    for (void* chunk : chunks_)
         sodium_memzero(chunk, ChunkBytes);
-        std::free(chunk);
-    }
+    for (void* region : regions_)
+        std::free(region);
     for (const auto& [block, bytes] : blocks_) {
         sodium_memzero(block, bytes);
         std::free(block);
     }
     chunks_.clear();
+    regions_.clear();
+    slabNext_ = slabEnd_ = nullptr;
     chunkSlotsUsed_ = 0;
     freeNodes_ = nullptr;
     blocks_.clear();
@@ -91,6 +113,9 @@ void NodeArena::ReleaseAll()
 void NodeArena::Swap(NodeArena& other)
 {
     std::swap(chunks_, other.chunks_);
+    std::swap(regions_, other.regions_);
+    std::swap(slabNext_, other.slabNext_);
+    std::swap(slabEnd_, other.slabEnd_);
     std::swap(chunkSlotsUsed_, other.chunkSlotsUsed_);
     std::swap(freeNodes_, other.freeNodes_);
     std::swap(blocks_, other.blocks_);

@@ -3,7 +3,8 @@
 // lays out. Nodes are carved out of chunks aligned on their size whose header
 // names the tree, so that a node finds its tree without spending a pointer on
 // it; freed nodes wait in a list for the next one. Load blocks are freed all
-// together, with the arena.
+// together, with the arena. A tree that grows past a few chunks takes its
+// memory in large slabs, mapped at once rather than page by page.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,9 +49,14 @@ public:
 
 private:
     void AdoptChunks();
+    void* NewChunk();
 
     PasswordTree* owner_;
     std::vector<void*> chunks_;
+    // What was allocated (single chunks and slabs), to be freed.
+    std::vector<void*> regions_;
+    char* slabNext_ = nullptr;
+    char* slabEnd_ = nullptr;
     std::size_t chunkSlotsUsed_ = 0;
     TreeNode* freeNodes_ = nullptr;
     std::vector<std::pair<void*, std::size_t>> blocks_;

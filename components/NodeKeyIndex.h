@@ -10,6 +10,7 @@
 // Node is any type with `const PackedText& KeyData() const`. The index keeps
 // pointers to the nodes and never owns them; empty keys are not indexed.
 
+#include "components/LargeMemory.h"
 #include "components/PackedText.h"
 
 #include <QString>
@@ -168,6 +169,7 @@ public:
     {
         reserve_ = keys;
         direct_.reserve(keys + 1);
+        PrepareLargeBuffer(direct_.data(), direct_.capacity() * sizeof direct_[0]);
     }
 
     std::size_t Count() const { return directCount_ + hashed_; }

@@ -1,5 +1,6 @@
 #include "components/PasswordTree.h"
 
+#include "components/LargeMemory.h"
 #include "components/TextOrder.h"
 
 #include <algorithm>
@@ -227,6 +228,7 @@ void PasswordTree::LayOutChildren()
     if (!block)
         throw std::bad_alloc();
     arena_.Keep(block, total * sizeof(TreeNode*));
+    PrepareLargeBuffer(block, total * sizeof(TreeNode*));
     TreeNode** next = block;
     auto place = [&next](TreeNode* parent) {
         if (parent->childCount_) {

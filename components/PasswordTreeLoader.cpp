@@ -2,6 +2,8 @@
 
 #include "components/PasswordTree.h"
 
+#include "components/LargeMemory.h"
+
 #include <cstring>
 
 namespace keyholm {
@@ -9,6 +11,7 @@ namespace keyholm {
 void PasswordTree::Loader::Reserve(std::size_t records)
 {
     tree_.nodes_.reserve(records);
+    PrepareLargeBuffer(tree_.nodes_.data(), tree_.nodes_.capacity() * sizeof(TreeNode*));
     tree_.keys_.Reserve(records);
 }
 

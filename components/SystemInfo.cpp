@@ -13,9 +13,70 @@
 
 namespace keyholm {
 
-SystemInfo::SystemInfo()
-    : locale_(Effective(QLocale::system()))
+namespace {
+
+// The format if QDate::toString would write it with day, month and year as
+// plain numbers: d, dd, M, MM, yyyy and signs that are not letters or quotes.
+QString NumericDateFormat(const QLocale& locale, const QString& format)
 {
+    if (locale.zeroDigit() != QLatin1String("0"))
+        return {};
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        const bool fits = (c == u'd' || c == u'M') ? run <= 2 : c == u'y' ? run == 4 : !c.isLetter() && c != u'\'';
+        if (!fits)
+            return {};
+        i += run;
+    }
+    return format;
+}
+
+void AppendNumber(QString& out, int value, int width)
+{
+    if (width == 2 && value < 10)
+        out += u'0';
+    out += QString::number(value);
+}
+
+} // namespace
+
+SystemInfo::SystemInfo()
+{
+    SetLocale(QLocale::system());
+}
+
+void SystemInfo::SetLocale(const QLocale& locale)
+{
+    locale_ = Effective(locale);
+    numericShortFormat_ = NumericDateFormat(locale_, ShortDateFormat());
+}
+
+QString SystemInfo::ShortDate(const QDate& date) const
+{
+    if (numericShortFormat_.isEmpty() || !date.isValid() || date.year() < 1000 || date.year() > 9999)
+        return locale_.toString(date, ShortDateFormat());
+    const QString& format = numericShortFormat_;
+    QString out;
+    out.reserve(format.size() + 2);
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        if (c == u'd')
+            AppendNumber(out, date.day(), int(run));
+        else if (c == u'M')
+            AppendNumber(out, date.month(), int(run));
+        else if (c == u'y')
+            out += QString::number(date.year());
+        else
+            out += QStringView(format).sliced(i, run);
+        i += run;
+    }
+    return out;
 }
 
 QLocale SystemInfo::Effective(const QLocale& locale)

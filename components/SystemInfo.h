@@ -18,7 +18,7 @@ public:
     // because the program speaks French.
     const QLocale& Locale() const { return locale_; }
     // For tests and for a user who wants another regional setting.
-    void SetLocale(const QLocale& locale) { locale_ = Effective(locale); }
+    void SetLocale(const QLocale& locale);
 
     QString CountryText1() const;   // the country's own name
     QString CountryText2() const;   // its English name
@@ -33,7 +33,7 @@ public:
     QString ShortDateFormat() const;
     QString LongDateFormat() const;
     // The date in the short format.
-    QString ShortDate(const QDate& date) const { return locale_.toString(date, ShortDateFormat()); }
+    QString ShortDate(const QDate& date) const;
     QString TimeSeparator() const;
     QString TimeFormat() const;
 
@@ -55,6 +55,9 @@ private:
     static QLocale Effective(const QLocale& locale);
 
     QLocale locale_;
+    // The short format when it is only numbers and separators in ASCII
+    // digits, written without QLocale (a list of many dates); else empty.
+    QString numericShortFormat_;
 };
 
 } // namespace keyholm

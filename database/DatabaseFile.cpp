@@ -16,6 +16,7 @@
 #include "services/Environment.h"
 #include "services/ErrorReport.h"
 #include "services/FileCoding.h"
+#include "services/FileProtection.h"
 #include "services/MessagesDatabase.h"
 #include "services/Preferences.h"
 #include "services/TraceLog.h"
@@ -28,7 +29,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCryptographicHash>
 #include <QDate>
 #include <QDialog>
 #include <QFileInfo>
@@ -84,31 +84,15 @@ void DatabaseFile::ShowProtection()
 }
 
 // ---- Whether a path was protected --------------------------------------------
-// Kept per path, so that a file put in place of a protected one, without
-// its protection, does not open unnoticed. The path itself is not stored.
-
-namespace {
-
-const QString ProtectedSection = WorkingOptions::Section(QStringLiteral("_Password Protected"));
-
-QString ProtectionKey(const QString& path)
-{
-    const QByteArray absolute = QFileInfo(path).absoluteFilePath().toUtf8();
-    return QString::fromLatin1(QCryptographicHash::hash(absolute, QCryptographicHash::Sha256).toHex().left(16));
-}
-
-} // namespace
 
 bool DatabaseFile::WasProtected(const QString& path)
 {
-    return GetCheckOption(ProtectedSection, ProtectionKey(path), 0, WorkingOptions::Label) == 1;
+    return keyholm::WasProtected(path);
 }
 
 void DatabaseFile::RememberProtection(const QString& path)
 {
-    const int value = fileKey_ && fileKey_->IsProtected() ? 1 : 0;
-    if (value == 1 || WasProtected(path))
-        SetCheckOption(ProtectedSection, ProtectionKey(path), value, WorkingOptions::Label);
+    keyholm::RememberProtection(path, fileKey_ && fileKey_->IsProtected());
 }
 
 bool DatabaseFile::AcceptUnprotected(const QString& path)

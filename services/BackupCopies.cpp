@@ -12,6 +12,7 @@
 #include <sodium.h>
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <optional>
 
@@ -54,12 +55,21 @@ QString TargetFolder(const QString& source, const QString& backupFolder)
 
 // The file's content when it has `size` bytes; nothing otherwise (a copy
 // of another size cannot hold the same bytes, and need not be read).
-std::optional<QByteArray> ContentOfSize(const QString& path, qint64 size)
+// Compared through a mapping: the copy is as large as the database, and
+// reading it into a second buffer would cost more than the comparison.
+bool HoldsExactly(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != size)
-        return std::nullopt;
-    return file.readAll();
+    if (!file.open(QIODevice::ReadOnly) || file.size() != bytes.size())
+        return false;
+    if (bytes.isEmpty())
+        return true;
+    const uchar* mapped = file.map(0, bytes.size());
+    if (!mapped)
+        return file.readAll() == bytes;
+    const bool same = std::memcmp(mapped, bytes.constData(), size_t(bytes.size())) == 0;
+    file.unmap(const_cast<uchar*>(mapped));
+    return same;
 }
 
 QString MonthText(const QDate& date)
@@ -167,7 +177,7 @@ bool BackupDatabase(const QString& path, const QByteArray& bytes, const QString&
     try {
         const QString folder = TargetFolder(path, backupFolder);
         const QString newest = folder + DatabaseCopyName(path, backupCount > 1 ? 1 : 0);
-        if (ContentOfSize(newest, bytes.size()) == bytes) {
+        if (HoldsExactly(newest, bytes)) {
             TraceLog(QStringLiteral("Database backup: unchanged"), newest);
             return true;
         }

@@ -188,7 +188,9 @@ QString InstanceLockPath()
         PrepareFolders();
         folder = DataFolder();
     }
-    return folder + QFileInfo(ProgramFileName()).completeBaseName() + QStringLiteral(".lock");
+    // Named after the product, not the program file: keyholm-cli takes the
+    // same lock as the window before it writes.
+    return folder + ProductName.toLower() + QStringLiteral(".lock");
 }
 
 bool ClaimSingleInstance()

@@ -1,6 +1,7 @@
 #include "services/FileCoding.h"
 
 #include "components/FileTools.h"
+#include "components/LargeMemory.h"
 #include "services/ErrorReport.h"
 #include "services/TraceLog.h"
 
@@ -177,8 +178,12 @@ DatabaseBytes ReadDatabaseFile(const QString& source)
             return read;
         }
         file.seek(0);
-        read.container = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
+        read.container = QByteArray(file.size(), Qt::Uninitialized);
+        PrepareLargeBuffer(read.container.data(), size_t(read.container.size()));
+        const qint64 got = file.read(read.container.data(), read.container.size());
+        if (got >= 0 && got < read.container.size())
+            read.container.truncate(got);
+        if (got < 0 || file.error() != QFileDevice::NoError) {
             Fail(read, source, file.errorString());
             read.header.status = CipherEngine::FileStatus::Failed;
             return read;

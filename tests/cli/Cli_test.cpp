@@ -6,7 +6,9 @@
 #include "components/EntryRecord.h"
 #include "components/NodeImages.h"
 #include "components/NodeKind.h"
+#include "services/Environment.h"
 
+#include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -205,6 +207,37 @@ TEST_F(CliTest, TheMasterPasswordIsAskedTwiceAtMost)
     EXPECT_EQ(Cli({ "ls", file, "--password-stdin" }, "Maître ü\nMaître ü\n").status, 1);
     Ok({ "passwd", file, "--password-stdin", "--no-password" }, "Nouveau\n");
     EXPECT_FALSE(IsProtected(file));
+}
+
+TEST_F(CliTest, NothingIsWrittenWhileTheWindowRunsOrIntoAFileThatLostItsProtection)
+{
+    const QString file = PathOf("base.khm");
+    Ok({ "create", file, "--no-password" });
+    {
+        // The lock a running window holds.
+        QLockFile window(InstanceLockPath());
+        ASSERT_TRUE(window.tryLock(0));
+        const QByteArray before = Bytes(file);
+        const Outcome refused = Cli({ "add", file, "Banque/Compte", "--password-stdin" }, "Secret\n");
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_TRUE(refused.err.contains("Keyholm est ouvert")) << refused.err.toStdString();
+        EXPECT_EQ(Bytes(file), before) << "the window would save its copy over the change";
+        Ok({ "ls", file });
+    }
+    Ok({ "add", file, "Banque/Compte", "--password-stdin" }, "Secret\n");
+
+    // A file that was protected, replaced by one that is not.
+    const QString replaced = PathOf("protégé.khm");
+    Ok({ "create", replaced, "--password-stdin" }, "Clé\n");
+    ASSERT_TRUE(QFile::remove(replaced));
+    ASSERT_TRUE(QFile::copy(file, replaced));
+    const Outcome read = Cli({ "ls", replaced });
+    EXPECT_EQ(read.status, 0);
+    EXPECT_TRUE(read.err.contains("n'est plus protégé")) << read.err.toStdString();
+    const Outcome write = Cli({ "rm", replaced, "Banque/Compte" });
+    EXPECT_EQ(write.status, 1);
+    EXPECT_TRUE(write.err.contains("n'est plus protégé")) << write.err.toStdString();
+    EXPECT_EQ(Bytes(replaced), Bytes(file));
 }
 
 TEST_F(CliTest, TheWindowAndTheCommandLineReadEachOthersFiles)

@@ -234,6 +234,27 @@ TEST(SystemInfo, DateFormatsReadBack)
     s.SetLocale(saved);
 }
 
+// The short date is written without QLocale for plain numeric formats: it must
+// match QLocale's own writing for every kind of format and date.
+TEST(SystemInfo, ShortDateWritesWhatTheLocaleWould)
+{
+    auto& s = SystemInfo::Instance();
+    const QLocale saved = s.Locale();
+    const QLocale locales[] = { QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates),
+        QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Japanese, QLocale::Japan),
+        QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Hungarian, QLocale::Hungary),
+        QLocale(QLocale::Persian, QLocale::Iran) };
+    const QDate dates[] = { QDate(2031, 12, 24), QDate(2027, 1, 5), QDate(1999, 10, 9), QDate(999, 3, 4), QDate(12345, 6, 7) };
+    for (const QLocale& locale : locales) {
+        s.SetLocale(locale);
+        for (const QDate& date : dates)
+            EXPECT_EQ(s.ShortDate(date), locale.toString(date, s.ShortDateFormat()))
+                << locale.name().toStdString() << " " << date.toString(Qt::ISODate).toStdString();
+        EXPECT_TRUE(s.ShortDate(QDate()).isEmpty());
+    }
+    s.SetLocale(saved);
+}
+
 TEST(DateTools, CompareDatesOrder)
 {
     auto& s = SystemInfo::Instance();
