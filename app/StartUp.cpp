@@ -13,29 +13,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QPalette>
-#include <QStyleFactory>
 
 #include <exception>
 #include <memory>
 
 namespace keyholm {
-
-void ApplyApplicationLook(QApplication& application)
-{
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        application.setStyle(fusion);
-    QPalette palette = application.palette();
-    palette.setColor(QPalette::Window, QColor(0xee, 0xf1, 0xf5));
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, QColor(0xf5, 0xf7, 0xfa));
-    palette.setColor(QPalette::Highlight, QColor(0x2f, 0x6f, 0xde));
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Button, QColor(0xf8, 0xf9, 0xfb));
-    palette.setColor(QPalette::ToolTipBase, QColor(0x1f, 0x2a, 0x37));
-    palette.setColor(QPalette::ToolTipText, Qt::white);
-    application.setPalette(palette);
-}
 
 int StartUp(QApplication& application, const QString& file)
 {

@@ -69,6 +69,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "keyholm: %s\n", why.toLocal8Bit().constData());
         return 2;
     }
-    keyholm::ApplyApplicationLook(app);
+    // The look follows the options, applied when they are read.
     return keyholm::StartUp(app, line.parser.positionalArguments().value(0));
 }

@@ -11,8 +11,10 @@
 #include "components/SystemInfo.h"
 #include "components/TreeStore.h"
 #include "services/Environment.h"
+#include "services/ui/ApplicationLook.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QPixmap>
@@ -78,7 +80,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Keyholm"));
-    keyholm::ApplyApplicationLook(app);
+    keyholm::ApplyApplicationLook(true, false);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots");
     QDir().mkpath(folder);
     keyholm::PrepareFolders();
@@ -86,6 +88,9 @@ int main(int argc, char** argv)
     keyholm::MainWindow window;
     window.resize(1100, 720);
     window.Lifecycle().Form_Load();
+    // The pictures show Keyholm's own look, whatever the machine's desktop.
+    if (auto* ownLook = window.findChild<QCheckBox*>(QStringLiteral("CheckOwnLook")))
+        ownLook->setChecked(true);
     window.show();
     bool ok = Save(window, folder, "main-empty.png");
 

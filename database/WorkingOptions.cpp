@@ -3,6 +3,7 @@
 #include "services/Preferences.h"
 #include "services/TraceLog.h"
 #include "services/main/MainState.h"
+#include "services/ui/ApplicationLook.h"
 #include "services/ui/Dialogs.h"
 #include "services/ui/ListBoxTools.h"
 #include "services/ui/WindowPlacement.h"
@@ -43,6 +44,7 @@ const CheckOption CheckOptions[] = {
     { &OptionPage::CheckAutoClose, "_Password Close" },
     { &OptionPage::CheckPurge, "_Password Purge" },
     { &OptionPage::CheckWalkAway, "_Password WalkAway" },
+    { &OptionPage::CheckOwnLook, "_Password OwnLook" },
 };
 
 int CheckValue(const QCheckBox* box)
@@ -82,12 +84,14 @@ void WorkingOptions::BindOptionPage()
         { Page().CheckAutoClose, &WorkingOptionValues::autoClose },
         { Page().CheckPurge, &WorkingOptionValues::purgeTrash },
         { Page().CheckWalkAway, &WorkingOptionValues::closeOnWalkAway },
+        { Page().CheckOwnLook, &WorkingOptionValues::ownLook },
     };
     for (const Binding& binding : checks) {
         values.*binding.value = binding.box->isChecked();
         QObject::connect(binding.box, &QCheckBox::toggled, ui_.Window,
             [&values, member = binding.value](bool checked) { values.*member = checked; });
     }
+    QObject::connect(Page().CheckOwnLook, &QCheckBox::toggled, ui_.Window, [this](bool own) { ApplyLook(own); });
     values.copySeparator = Page().TextSepCopy->text();
     QObject::connect(Page().TextSepCopy, &QLineEdit::textChanged, ui_.Window,
         [&values](const QString& text) { values.copySeparator = text; });
@@ -130,6 +134,12 @@ void WorkingOptions::BindOptionPage()
     QObject::connect(model, &QAbstractItemModel::dataChanged, saveSoon_, changed);
 }
 
+void WorkingOptions::ApplyLook(bool ownLook)
+{
+    ApplyApplicationLook(ownLook);
+    ui_.Window->setStyleSheet(MainWindowUi::WindowStyleSheet(ownLook));
+}
+
 void WorkingOptions::PasswordOptionsLoad()
 {
     // Each read stands alone: a failing one leaves its control as it was.
@@ -159,6 +169,7 @@ void WorkingOptions::PasswordOptionsLoad()
     }
     Page().SpinClipboard->setValue(GetValueOptionAt(Section(ClipboardKey), Page().SpinClipboard->value(), 0, Label));
     LoadWindowPlacement(ui_.Window, Label, QString(), true, true);
+    ApplyLook(Page().CheckOwnLook->isChecked());
     // What was just read needs no writing back.
     if (saveSoon_)
         saveSoon_->stop();

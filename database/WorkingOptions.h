@@ -54,6 +54,9 @@ public:
     void OptionTouched();
     // The expiry check box of the entry page enables the date picker.
     void CheckDate_Click();
+    // Keyholm's own look or the desktop's, for the application and the
+    // main window's style sheet.
+    void ApplyLook(bool ownLook);
 
 private:
     OptionPage& Page() const { return *ui_.Option; }

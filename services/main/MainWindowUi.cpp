@@ -2,6 +2,7 @@
 
 #include "services/main/ControlBuilders.h"
 #include "services/main/KeyToolBar.h"
+#include "services/ui/ApplicationLook.h"
 #include "services/ui/AppLogo.h"
 #include "services/ui/ToolIcons.h"
 
@@ -32,17 +33,6 @@ namespace keyholm {
 
 namespace {
 
-// The window's style sheet, kept in this library's resources so that every
-// program that builds the window gets it.
-QString WindowStyleSheet()
-{
-    InitStyleResources();
-    QFile file(QStringLiteral(":/keyholm.qss"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 // A keyboard command of `owner`, heard while the focus is where `context` says.
 QAction* KeyAction(QWidget* owner, const char* name, const QString& caption, const QKeySequence& keys,
     Qt::ShortcutContext context = Qt::WidgetShortcut)
@@ -57,13 +47,26 @@ QAction* KeyAction(QWidget* owner, const char* name, const QString& caption, con
 
 } // namespace
 
+// Kept in this library's resources so that every program that builds the
+// window gets it.
+QString MainWindowUi::WindowStyleSheet(bool ownLook)
+{
+    if (!ownLook)
+        return QStringLiteral("QLabel#LabelUnprotected { color: #c0392b; font-weight: bold; padding: 0 6px; }");
+    InitStyleResources();
+    QFile file(QStringLiteral(":/keyholm.qss"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
 void MainWindowUi::Setup(QMainWindow* window)
 {
     Window = window;
     window->setObjectName(QStringLiteral("Lib_PasswordMgr"));
     window->setWindowTitle(QStringLiteral("Keyholm"));
     window->setWindowIcon(AppIcon());
-    window->setStyleSheet(WindowStyleSheet());
+    window->setStyleSheet(WindowStyleSheet(OwnLookApplied()));
     window->setMinimumSize(TwipsToPixels(MinimumWidthTwips), TwipsToPixels(MinimumHeightTwips));
     window->resize(1040, 700);
 

@@ -56,6 +56,9 @@ public:
     static constexpr int MinimumWidthTwips = 11370;
     static constexpr int MinimumHeightTwips = 9165;
     static int TwipsToPixels(int twips) { return twips / 15; }
+    // The main window's style sheet: the whole sheet with Keyholm's own
+    // look, only what carries meaning with the desktop's.
+    static QString WindowStyleSheet(bool ownLook);
 
     // The status bar panel "Msg".
     QString StatusMsg() const;

@@ -58,6 +58,8 @@ OptionPage::OptionPage(QWidget* parent)
         "CheckAutoClose", QStringLiteral("Fermeture automatique de la Base sur un temps de non utilisation :"), false);
     CheckWalkAway = check(
         "CheckWalkAway", QStringLiteral("Fermer la Base au verrouillage de la session ou à la mise en veille"), true);
+    CheckOwnLook = check("CheckOwnLook",
+        QStringLiteral("Garder l'apparence propre à Keyholm (sinon, celle du bureau, claire ou sombre)"), false);
     CheckPurge = check("CheckPurge", QStringLiteral("Purger la Corbeille des Mots de Passe plus vieux de :"), true);
 
     TextSepCopy = Named(new QLineEdit(QStringLiteral("/"), options), QStringLiteral("TextSepCopy"));
@@ -110,6 +112,7 @@ OptionPage::OptionPage(QWidget* parent)
     autoCloseRow->addWidget(Caption(options, QStringLiteral("LabelAutoCloseUnit"), QStringLiteral("minute(s)")));
     optionLayout->addLayout(autoCloseRow, row++, 0, 1, 4);
     optionLayout->addWidget(CheckWalkAway, row++, 0, 1, 4);
+    optionLayout->addWidget(CheckOwnLook, row++, 0, 1, 4);
     optionLayout->addWidget(CheckPurge, row++, 0, 1, 4);
     auto* purgeRow = new QHBoxLayout;
     purgeRow->setContentsMargins(24, 0, 0, 0);

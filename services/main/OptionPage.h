@@ -34,6 +34,7 @@ public:
     QSlider* SliderAutoClose = nullptr;
     QLineEdit* TextAutoClose = nullptr;
     QCheckBox* CheckWalkAway = nullptr;
+    QCheckBox* CheckOwnLook = nullptr;
     QCheckBox* CheckPurge = nullptr;
     QSlider* SliderPurge = nullptr;
     QLineEdit* TextPurge = nullptr;

@@ -22,6 +22,7 @@ struct WorkingOptionValues {
     bool autoClose = false;
     int autoCloseMinutes = 5;
     bool closeOnWalkAway = true; // the database closes when the session locks or the machine sleeps
+    bool ownLook = false; // Keyholm's own look rather than the desktop's
     bool purgeTrash = true;
     int purgeDays = 3;
     QStringList defaultCategories;

@@ -60,7 +60,8 @@ TEST_F(MainWindowTest, EveryNamedControlIsThere)
         "OpenContentNote", "SaveContentNote", "ApplyInfo", "TextTitle", "TextUser", "CheckLabel_0", "TextCustom_0",
         "TextNote", "LabelDate_0", "LabelDate_1", "WebBrowserHelp", "CheckHide", "CheckOpen", "CheckDateExpir",
         "CheckInitFields", "CheckTrash", "CheckAutoSave", "CheckDeleteDir", "CheckSepCopy", "TextSepCopy",
-        "CheckAutoClose", "SliderAutoClose", "TextAutoClose", "CheckPurge", "SliderPurge", "TextPurge", "ListCatDefaut",
+        "CheckAutoClose", "SliderAutoClose", "TextAutoClose", "CheckWalkAway", "CheckOwnLook", "CheckPurge", "SliderPurge",
+        "TextPurge", "ListCatDefaut",
         "CatDefautAdd", "CatDefautDelete", "MenuBase", "MenuAide", "MenuCorbeille", "tbToolBar", "ToolbarTree",
         "ToolbarPassCode", "ToolbarNote", "PictureAlert_0", "PictureAlert_1" };
     for (int i = 0; i < 7; ++i)

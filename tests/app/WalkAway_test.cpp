@@ -5,41 +5,27 @@
 
 #include "app/WalkAwayWatch.h"
 #include "services/main/OptionPage.h"
+#include "support/PrivateBus.h"
 
 #include <QCheckBox>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QProcess>
-#include <QTemporaryDir>
 
 namespace keyholm::test {
 namespace {
 
-// A bus daemon for the test alone, with one connection that sends as logind
-// and the screen saver, and one for the watch.
-class PrivateBus {
+// One connection that sends as logind and the screen saver, and one for the
+// watch, on a bus of the test's own.
+class WalkAwayBus {
 public:
-    PrivateBus()
+    WalkAwayBus()
+        : sender_(bus_.Connect(QStringLiteral("walkaway-sender")))
     {
-        daemon_.start(QStringLiteral("dbus-daemon"),
-            { "--session", "--nofork", "--print-address=1", "--address=unix:tmpdir=" + folder_.path() });
-        if (!daemon_.waitForStarted() || !daemon_.waitForReadyRead(10000))
-            return;
-        address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-        sender_ = std::make_unique<QDBusConnection>(QDBusConnection::connectToBus(address_, "walkaway-sender"));
         for (const char* name : { "org.freedesktop.login1", "org.freedesktop.ScreenSaver" })
-            sender_->registerService(name);
+            sender_.registerService(name);
     }
-    ~PrivateBus()
-    {
-        sender_.reset();
-        QDBusConnection::disconnectFromBus("walkaway-sender");
-        QDBusConnection::disconnectFromBus("walkaway-watch");
-        daemon_.kill();
-        daemon_.waitForFinished();
-    }
-    bool Ready() const { return sender_ && sender_->isConnected(); }
-    QDBusConnection Watch() const { return QDBusConnection::connectToBus(address_, "walkaway-watch"); }
+    bool Ready() const { return bus_.Ready() && sender_.isConnected(); }
+    QDBusConnection Watch() { return bus_.Connect(QStringLiteral("walkaway-watch")); }
 
     void Sleep(bool starting) const
     {
@@ -55,13 +41,11 @@ private:
     {
         QDBusMessage signal = QDBusMessage::createSignal(path, interface, name);
         signal << value;
-        EXPECT_TRUE(sender_->send(signal));
+        EXPECT_TRUE(QDBusConnection(sender_).send(signal));
     }
 
-    QTemporaryDir folder_;
-    QProcess daemon_;
-    QString address_;
-    std::unique_ptr<QDBusConnection> sender_;
+    PrivateBus bus_;
+    QDBusConnection sender_;
 };
 
 class WalkAwayTest : public DatabaseFileFixture {
@@ -82,7 +66,7 @@ protected:
         DatabaseFileFixture::TearDown();
     }
 
-    PrivateBus bus_;
+    WalkAwayBus bus_;
     std::unique_ptr<WalkAwayWatch> watch_;
     int calls_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "components/EntryRecord.h"
 #include "components/TreeStore.h"
 #include "services/Environment.h"
+#include "services/ui/ApplicationLook.h"
 #include "components/NodeTags.h"
 
 #include <QApplication>
@@ -27,6 +28,9 @@ protected:
 
     void SetUp() override
     {
+        // Every test starts from Keyholm's own look, whatever the one before
+        // chose through the options.
+        ApplyApplicationLook(true, false);
         window_ = std::make_unique<MainWindow>();
         window_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
