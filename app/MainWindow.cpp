@@ -7,6 +7,7 @@
 #include "services/main/TreeViewNodes.h"
 #include "services/ui/Messages.h"
 #include "services/ui/ProtectedClipboard.h"
+#include "services/ui/SecretLineEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -186,8 +187,9 @@ void MainWindow::ConnectEntryEditing()
     for (int i = 0; i < int(entry->TextPassword.size()); ++i)
         connect(entry->TextPassword[i], &QLineEdit::textChanged, this, [this, i] { editor_.TextPassword_Change(i); });
     connect(entry->TextPasswordNote, &QPlainTextEdit::textChanged, this, [this] { editor_.TextPassword_Change(5); });
-    for (QLineEdit* field : { entry->TextPassword[0], entry->TextPassword[1], entry->TextPassword[2],
-             entry->TextPassword[3], entry->TextPassword[4], entry->TextPerso[0] })
+    for (QLineEdit* field :
+        { entry->TextPassword[0], entry->TextPassword[1], entry->TextPassword[2], entry->TextPassword[3],
+            entry->TextPassword[4], entry->TextPerso[0], static_cast<QLineEdit*>(entry->TextTotp) })
         connect(field, &QLineEdit::returnPressed, this, [this] { editor_.Fields_Return(); });
     connect(ui_.RestoreFieldsAction, &QAction::triggered, this, [this] { editor_.Fields_Escape(); });
     connect(ui_.NewEntryAction, &QAction::triggered, this, [this] { editor_.NewEntry_Click(); });
@@ -225,10 +227,17 @@ void MainWindow::ConnectEntryTools()
         { entry->OpenContentNote, &EntryTools::OpenContentNote_Click },
         { entry->SaveContentNote, &EntryTools::SaveContentNote_Click },
         { entry->CommandColor, &EntryTools::CommandColor_Click },
+        { entry->CommandCopyTotp, &EntryTools::CommandCopyTotp_Click },
     };
     for (const auto& [button, handler] : buttons)
         connect(button, &QToolButton::clicked, this, [this, handler = handler] { (tools_.*handler)(); });
     connect(entry->GeneratorOptions, &QAction::triggered, this, [this] { tools_.GeneratorOptions_Click(); });
+    connect(entry->TextTotp, &QLineEdit::textChanged, this, [this] {
+        state_.ResetIdleTicks();
+        tools_.ShowTotpCode();
+    });
+    connect(entry->TimerTotp, &QTimer::timeout, this, [this] { tools_.ShowTotpCode(); });
+    connect(ui_.CopyTotpAction, &QAction::triggered, this, [this] { tools_.CopyTotpOfSelection(); });
     connect(ui_.Info->ToolbarNote, &KeyToolBar::ButtonClick, this,
         [this](const QString& key) { tools_.ToolbarNote_ButtonClick(key); });
     // A caret moved with the keys counts as much as a click.

@@ -10,6 +10,7 @@
 #include "components/NodeKind.h"
 #include "components/NodeTags.h"
 #include "components/PasswordGenerator.h"
+#include "components/Totp.h"
 #include "components/TreeStore.h"
 #include "components/Version.h"
 #include "services/DatabaseContent.h"
@@ -395,10 +396,46 @@ int Show(QCommandLineParser& parser, const QStringList& args)
         out << "Créé : " << created.toString(Qt::ISODate) << '\n';
     if (const QDateTime changed = ReadDateTimeTag(record.changed); changed.isValid())
         out << "Modifié : " << changed.toString(Qt::ISODate) << '\n';
+    if (!record.totp.isEmpty())
+        out << "Code à usage unique : oui (keyholm-cli totp)\n";
     if (!record.note.isEmpty())
         out << "Note :\n" << record.note << '\n';
     out.flush();
     record.Wipe();
+    return Done;
+}
+
+const QCommandLineOption RemainingOption(
+    QStringLiteral("remaining"), QStringLiteral("Donne aussi, après le code, les secondes qu'il dure encore."));
+
+int Totp(QCommandLineParser& parser, const QStringList& args)
+{
+    SecretInput input(parser.isSet(PasswordStdin));
+    const auto database = OpenDatabase(args[0], input);
+    if (!database)
+        return Failed;
+    const TreeNode* entry = FindEntry(database->tree, args[1]);
+    if (!entry)
+        return Failed;
+    EntryRecord record = EntryRecord::Read(database->tree, entry);
+    const bool held = !record.totp.isEmpty();
+    TotpReading totp = ReadTotp(record.totp);
+    record.Wipe();
+    if (!totp.Ok()) {
+        Fail(held ? QStringLiteral("Code à usage unique illisible : ") + TotpProblemText(totp.problem)
+                  : QStringLiteral("Ce mot de passe n'a pas de code à usage unique : ") + args[1]);
+        return Failed;
+    }
+    const qint64 now = TotpNow();
+    QString code = totp.setting.CodeAt(now);
+    QTextStream& out = Out();
+    out << code;
+    if (parser.isSet(RemainingOption))
+        out << ' ' << totp.setting.SecondsLeftAt(now);
+    out << '\n';
+    out.flush();
+    CipherEngine::Wipe(code);
+    totp.setting.Wipe();
     return Done;
 }
 
@@ -822,6 +859,11 @@ const std::vector<Command>& Commands()
                 p.addOptions({ ShowSecret, PasswordStdin });
             },
             Show },
+        { "totp", "Donne le code à usage unique (TOTP) d'un mot de passe.", "FICHIER CHEMIN", 2, 0,
+            [](QCommandLineParser& p) {
+                p.addOptions({ RemainingOption, PasswordStdin });
+            },
+            Totp },
         { "search", "Recherche un texte dans toute la base.", "FICHIER TEXTE", 2, 0,
             [](QCommandLineParser& p) {
                 p.addOptions({ CaseOption, LoginsOption, PasswordStdin });

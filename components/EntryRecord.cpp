@@ -7,12 +7,27 @@
 #include "components/PasswordTree.h"
 #include "components/SystemInfo.h"
 #include "components/TextTools.h"
+#include "components/Totp.h"
 #include "components/TreeStore.h"
 
 #include <QStringList>
 #include <QTime>
 
 namespace keyholm {
+
+namespace {
+
+// The tree shows the secret's length, as it does for a password.
+QString TotpMask(const QString& totp)
+{
+    TotpReading reading = ReadTotp(totp);
+    const qsizetype length = reading.Ok() ? (reading.setting.secret.size() * 8 + 4) / 5 : 8;
+    const QString mask(length, QLatin1Char('*'));
+    reading.setting.Wipe();
+    return mask;
+}
+
+} // namespace
 
 EntryRecord EntryRecord::Read(const PasswordTree& tree, const TreeNode* entry)
 {
@@ -31,6 +46,8 @@ EntryRecord EntryRecord::Read(const PasswordTree& tree, const TreeNode* entry)
         record.login = DecodeField(login->Tag());
     if (TreeNode* key = child(NodeImage::Key))
         record.password = DecodeField(key->Tag());
+    if (TreeNode* totp = child(NodeImage::Totp))
+        record.totp = DecodeField(totp->Tag());
     if (TreeNode* date = child(NodeImage::Date)) {
         record.expires = true;
         record.expiry = ReadDateTag(date->Tag());
@@ -68,6 +85,8 @@ TreeNode* EntryRecord::Write(PasswordTree& tree, TreeNode* parent) const
         detail(NodeImage::Login, QString(login.size(), QLatin1Char('*')), CodeField(login));
     if (!password.isEmpty())
         detail(NodeImage::Key, QString(password.size(), QLatin1Char('*')), CodeField(password));
+    if (!totp.isEmpty())
+        detail(NodeImage::Totp, TotpMask(totp), CodeField(totp));
     if (expiry.isValid())
         detail(NodeImage::Date,
             SystemInfo::Instance().Locale().toString(expiry, SystemInfo::Instance().LongDateFormat()),
@@ -121,14 +140,15 @@ bool EntryRecord::SameFields(const EntryRecord& other) const
     constexpr qint32 White = 0xffffff;
     const auto colour = [](qint32 value) { return value < 0 ? White : value; };
     return title == other.title && login == other.login && password == other.password && web == other.web
-        && file == other.file && custom == other.custom && note == other.note && expires == other.expires
-        && (!expires || expiry == other.expiry) && colour(color) == colour(other.color);
+        && file == other.file && custom == other.custom && note == other.note && totp == other.totp
+        && expires == other.expires && (!expires || expiry == other.expiry) && colour(color) == colour(other.color);
 }
 
 void EntryRecord::Wipe()
 {
     CipherEngine::Wipe(login);
     CipherEngine::Wipe(password);
+    CipherEngine::Wipe(totp);
 }
 
 } // namespace keyholm

@@ -2,7 +2,7 @@
 // The one owner of how an entry is laid out in the tree: the entry node
 // (its title, colour and the dates in its tag) and its detail children,
 // the login and password coded, an expiry date, a custom field, a web
-// address, a linked file and a note.
+// address, a linked file, a note and the two-factor setting.
 
 #include <QDate>
 #include <QString>
@@ -20,6 +20,7 @@ struct EntryRecord {
     QString file;
     QString custom;
     QString note;
+    QString totp; // the otpauth text, plain; coded in the tree
     bool expires = false; // the entry has an expiry date detail
     QDate expiry; // its date; invalid when the detail does not read
     qint32 color = -1; // stored as 0x00BBGGRR, -1 for none
@@ -38,7 +39,7 @@ struct EntryRecord {
     bool Rewrite(PasswordTree& tree, TreeNode* entry) const;
     // Overwrites the decoded secrets once they served.
     void Wipe();
-    // True when both hold the same fields, expiry and colour (no colour and
+    // True when both hold the same fields, two-factor setting, expiry and colour (no colour and
     // white are one), their dates aside.
     bool SameFields(const EntryRecord& other) const;
 

@@ -7,6 +7,7 @@
 #include "components/PasswordTree.h"
 #include "components/SystemInfo.h"
 #include "components/TextEncoding.h"
+#include "components/Totp.h"
 #include "components/TreeStore.h"
 
 #include <QDateTime>
@@ -110,6 +111,7 @@ constexpr HeaderName HeaderNames[] = {
     { "type", TypeColumn },
     { "totp", CodeColumn },
     { "login_totp", CodeColumn },
+    { "otp", CodeColumn },
 };
 
 struct ForeignFormat {
@@ -223,7 +225,7 @@ void MapForeignRows(ExchangeFile& file, const ForeignFormat& format, ExchangeRow
         for (int column = 0; column < ExchangeColumn::Count; ++column)
             cells[column] = take(column);
         QString code = take(CodeColumn);
-        const bool hasCode = !code.trimmed().isEmpty();
+        TotpReading totp = ReadTotp(code);
         CipherEngine::Wipe(code);
         bool data = false;
         for (const int column : { ExchangeColumn::Title, ExchangeColumn::Login, ExchangeColumn::Password,
@@ -233,10 +235,14 @@ void MapForeignRows(ExchangeFile& file, const ForeignFormat& format, ExchangeRow
             ++result.empty;
             for (QString& cell : cells)
                 CipherEngine::Wipe(cell);
+            totp.setting.Wipe();
             continue;
         }
-        if (hasCode)
+        if (totp.Ok())
+            cells.append(totp.setting.Uri());
+        else if (totp.problem != TotpProblem::Empty)
             ++result.codesLeftOut;
+        totp.setting.Wipe();
         // Several addresses come one a line: the first is the entry's.
         cells[ExchangeColumn::Web] = cells[ExchangeColumn::Web].section(u'\n', 0, 0).trimmed();
         if (cells[ExchangeColumn::Title].trimmed().isEmpty())
@@ -479,6 +485,7 @@ void ImportRows(
         record.web = row.Cell(ExchangeColumn::Web).trimmed();
         record.file = row.Cell(ExchangeColumn::File).trimmed();
         record.note = row.Cell(ExchangeColumn::Note).trimmed();
+        record.totp = row.Cell(ExchangeTotpCell);
         record.created = DateTagOf(row.Cell(ExchangeColumn::Created));
         record.changed = DateTagOf(row.Cell(ExchangeColumn::Changed));
         intoCategory(category);

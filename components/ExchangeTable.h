@@ -20,6 +20,11 @@ struct ExchangeColumn {
     enum : int { Category, Title, Login, Password, Expiry, Web, File, Note, Created, Changed, Count };
 };
 
+// The cell past the ten columns that an import of another manager's export
+// fills with the entry's two-factor setting (an otpauth text): carried to
+// the entry, never shown in a column, never exported.
+inline constexpr int ExchangeTotpCell = ExchangeColumn::Count;
+
 // Empties the list and gives it the ten columns.
 void ExportImportTableCreation(ListTable& list);
 
@@ -53,7 +58,7 @@ struct ExchangeRows {
     int tooLong = 0; // rows longer than an entry can reasonably be
     int empty = 0; // rows without a title, login, password, address or note
     int unsupported = 0; // cards, identities: no entry to make of them
-    int codesLeftOut = 0; // two-factor secrets, not imported
+    int codesLeftOut = 0; // two-factor settings that do not read (not imported)
 };
 
 // The file's rows as the ten columns; `header` drops the first row of our
@@ -70,7 +75,8 @@ struct ImportOutcome {
 
 // Makes one entry a row below `target`, in the category the row names
 // (trimmed, letter case aside, categories only; made when missing; "Divers"
-// when none), nested when `categoryPath` separates the names of a path.
+// when none), nested when `categoryPath` separates the names of a path; the
+// row's two-factor cell, when it has one, becomes the entry's setting.
 // Titles are trimmed and numbered when taken ("Sans titre" when blank), an
 // empty login is "Mot de Passe", dates that do not read are now. Throws when
 // the tree refuses a node; what was made stays, counted in `outcome`.

@@ -114,6 +114,9 @@ inline const QString Web = QStringLiteral("Web");
 inline const QString File = QStringLiteral("File");
 inline const QString Note = QStringLiteral("Note");
 inline const QString Quote = QStringLiteral("Quote");
+// The two-factor setting, a later addition: a reader that does not know the
+// key sees a plain detail and leaves it alone.
+inline const QString Totp = QStringLiteral("Totp");
 
 // Details of the information node.
 inline const QString Create = QStringLiteral("Create");

@@ -178,9 +178,8 @@ QString ChildLabels::Take(const QString& label)
         number = m.captured(2).toLongLong() + 1;
     }
     // A QString, not a string builder: that would outlive its parts.
-    auto candidate = [&](qint64 n) -> QString {
-        return base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
-    };
+    auto candidate
+        = [&](qint64 n) -> QString { return base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')'); };
     qint64& firstFree = firstFree_[base];
     if (firstFree < 2)
         firstFree = 2;
@@ -284,11 +283,11 @@ std::optional<QList<int>> TreeStore::SearchText(const PasswordTree& tree, const 
     const TreeNode* start = tree.FindKey(startKey);
     if (!start || text.isEmpty())
         return std::nullopt;
-    // Login and password details show masks, not their values.
+    // Login, password and two-factor details show masks, not their values.
     enum : char { Plain, Masked, Login };
     std::vector<char> kind(tree.ImageCount(), Plain);
     for (std::uint32_t id = 0; id < kind.size(); ++id) {
-        if (tree.ImageKey(id) == NodeImage::Key)
+        if (tree.ImageKey(id) == NodeImage::Key || tree.ImageKey(id) == NodeImage::Totp)
             kind[id] = Masked;
         else if (tree.ImageKey(id) == NodeImage::Login)
             kind[id] = logins ? Login : Masked;

@@ -110,7 +110,7 @@ public:
     // Indexes of the nodes whose text contains `text`, in display order: the
     // start node, then its whole subtree or only its children. With
     // firstOnly, the first match below the start node, the start node only
-    // when nothing below matches. The texts of "Login" and "Key" details are
+    // when nothing below matches. The texts of "Login", "Key" and "Totp" details are
     // masks and are not searched; with `logins`, a login detail's decoded
     // value is (it never leaves the search). Accents count unless
     // `ignoreAccents`. Nothing (no search) for an unknown start key or an

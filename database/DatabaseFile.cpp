@@ -536,8 +536,8 @@ void DatabaseFile::EnableFileCommands(bool open)
 {
     for (QAction* item : { ui_.MenuBaseNew, ui_.MenuBaseOpen })
         item->setEnabled(!open);
-    for (QAction* item :
-        { ui_.MenuBaseClose, ui_.MenuBaseSave, ui_.MenuBaseSaveUnder, ui_.MenuBasePassword, ui_.NewEntryAction })
+    for (QAction* item : { ui_.MenuBaseClose, ui_.MenuBaseSave, ui_.MenuBaseSaveUnder, ui_.MenuBasePassword,
+             ui_.NewEntryAction, ui_.CopyTotpAction })
         item->setEnabled(open);
     for (const char* key : { "New", "Open" }) {
         if (QAction* button = ui_.tbToolBar->Button(QLatin1String(key)))

@@ -6,6 +6,7 @@
 #include "components/NodeKind.h"
 #include "components/NodeTags.h"
 #include "components/SystemInfo.h"
+#include "components/Totp.h"
 #include "components/TreeStore.h"
 #include "components/ui/ColorValue.h"
 #include "entries/Trash.h"
@@ -14,6 +15,7 @@
 #include "services/main/KeyToolBar.h"
 #include "services/ui/ControlTag.h"
 #include "services/ui/Messages.h"
+#include "services/ui/SecretLineEdit.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -74,6 +76,11 @@ EntryRecord EntryEditor::FieldsRecord() const
     record.file = page.PasswordText(4).trimmed();
     record.note = page.PasswordText(5).trimmed();
     record.custom = page.TextPerso[0]->text().trimmed();
+    // Stored as its otpauth text, whatever form it was typed in; a text
+    // that does not read is kept as typed, for isCheckKeyInfo to refuse.
+    TotpReading totp = ReadTotp(page.TextTotp->text());
+    record.totp = totp.Ok() ? totp.setting.Uri() : page.TextTotp->text().trimmed();
+    totp.setting.Wipe();
     if (page.CheckDate->isChecked()) {
         record.expires = true;
         record.expiry = page.DTPickerLimit->date();
@@ -122,6 +129,14 @@ bool EntryEditor::isCheckKeyInfo(int ignoreIndex, bool showMessage)
         if (title.isEmpty()) {
             ShowInfo(QStringLiteral("Vous devez saisir au moins le Titre du mot de passe"));
             ui_.Entry->TextPassword[0]->setFocus();
+            return false;
+        }
+        TotpReading totp = ReadTotp(ui_.Entry->TextTotp->text());
+        totp.setting.Wipe();
+        if (!totp.Ok() && totp.problem != TotpProblem::Empty) {
+            ShowInfo(
+                QStringLiteral("Le code à usage unique (TOTP) n'est pas reconnu.<BR>") + TotpProblemText(totp.problem));
+            ui_.Entry->TextTotp->setFocus();
             return false;
         }
         TreeNode* current = state_.CurrentNode();

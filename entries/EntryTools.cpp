@@ -2,7 +2,10 @@
 
 #include "components/CipherEngine.h"
 #include "components/DateTools.h"
+#include "components/EntryRecord.h"
 #include "components/FileTools.h"
+#include "components/NodeKind.h"
+#include "components/Totp.h"
 #include "components/ui/ColorValue.h"
 #include "services/Environment.h"
 #include "services/ErrorReport.h"
@@ -17,11 +20,14 @@
 #include "services/ui/SecretLineEdit.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -160,6 +166,78 @@ void EntryTools::CommandCopyLogin_Click()
 void EntryTools::CommandCopyPassword_Click()
 {
     Copy(true);
+}
+
+void EntryTools::ShowTotpCode()
+{
+    try {
+        EntryPage& page = *ui_.Entry;
+        TotpReading totp = ReadTotp(page.TextTotp->text());
+        const bool shown = totp.Ok();
+        page.CommandCopyTotp->setEnabled(shown);
+        page.TotpCountdown->setVisible(shown);
+        const bool empty = totp.problem == TotpProblem::Empty;
+        page.TextTotp->setToolTip(shown || empty ? QString() : TotpProblemText(totp.problem));
+        if (!shown) {
+            page.LabelTotpCode->clear();
+            page.TimerTotp->stop();
+            return;
+        }
+        const qint64 now = TotpNow();
+        QString code = totp.setting.CodeAt(now);
+        page.LabelTotpCode->setText(GroupedCode(code));
+        CipherEngine::Wipe(code);
+        page.TotpCountdown->setRange(0, totp.setting.period);
+        page.TotpCountdown->setValue(totp.setting.SecondsLeftAt(now));
+        page.TotpCountdown->setToolTip(QStringLiteral("Code valable encore %1 s").arg(totp.setting.SecondsLeftAt(now)));
+        totp.setting.Wipe();
+        if (!page.TimerTotp->isActive())
+            page.TimerTotp->start();
+    } catch (const std::exception&) {
+    }
+}
+
+bool EntryTools::CopyTotp(const QString& setting)
+{
+    TotpReading totp = ReadTotp(setting);
+    if (!totp.Ok())
+        return false;
+    const qint64 now = TotpNow();
+    QString code = totp.setting.CodeAt(now);
+    ProtectedClipboard::SetClearDelay(state_.Options().clipboardClearSeconds);
+    // A code past its period is worth nothing: it leaves no later than the
+    // one after it does.
+    ProtectedClipboard::Copy(code, totp.setting.SecondsLeftAt(now) + totp.setting.period);
+    CipherEngine::Wipe(code);
+    totp.setting.Wipe();
+    return true;
+}
+
+void EntryTools::CommandCopyTotp_Click()
+{
+    try {
+        state_.ResetIdleTicks();
+        CopyTotp(ui_.Entry->TextTotp->text());
+    } catch (const std::exception&) {
+    }
+}
+
+void EntryTools::CopyTotpOfSelection()
+{
+    try {
+        state_.ResetIdleTicks();
+        const TreeNode* node = state_.CurrentNode();
+        if (KindOf(node) != NodeKind::Entry) {
+            ui_.SetStatusMsg(QStringLiteral("Sélectionnez un mot de passe pour copier son code à usage unique."));
+            return;
+        }
+        EntryRecord entry = EntryRecord::Read(Tree(), node);
+        const bool copied = CopyTotp(entry.totp);
+        entry.Wipe();
+        ui_.SetStatusMsg(copied ? QStringLiteral("Code à usage unique copié dans le Presse-Papiers.")
+                                : QStringLiteral("Ce mot de passe n'a pas de code à usage unique."));
+    } catch (const std::exception&) {
+    }
 }
 
 bool EntryTools::IsCopyButton(const QObject* object) const

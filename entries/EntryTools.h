@@ -4,6 +4,8 @@
 // password, opening the web address with both put into it, the linked file,
 // the note's file, the title's colour, and the date and time stamps. Nothing
 // here changes the tree: the fields reach it at "Ajouter" or "Modifier".
+// The one-time code of the two-factor field is shown, counted down and
+// copied here as well.
 
 #include "services/main/MainArea.h"
 
@@ -34,6 +36,15 @@ public:
     void CommandColor_Click();
     void ToolbarNote_ButtonClick(const QString& key);
 
+    // The code of the two-factor field, its countdown bar and its copy
+    // button, from the field's text and the clock; the timer runs only while
+    // a code shows.
+    void ShowTotpCode();
+    void CommandCopyTotp_Click();
+    // Ctrl+T: the code of the selected entry as stored, through the
+    // protected clipboard.
+    void CopyTotpOfSelection();
+
     // Events seen by the application's filter: the pointer over a copy
     // button and the keys pressed meanwhile (Ctrl or Shift ask for the
     // login and the password together). The focus never moves for it, so
@@ -47,6 +58,8 @@ public:
 
 private:
     void Copy(bool password);
+    // Copies the current code of the setting; false when it does not read.
+    bool CopyTotp(const QString& setting);
     bool IsCopyButton(const QObject* object) const;
     void SetPassword(const QString& password);
 

@@ -177,6 +177,7 @@ void Selection::ShowEntryPage(TreeNode* node)
     UnvisiblePasswordTab(int(DetailPage::Entry));
     // A password shown by its eye button hides again on the next selection.
     ui_.Entry->PasswordEdit->SetConcealed(state_.Options().hidePassword);
+    ui_.Entry->TextTotp->SetConcealed(true);
     const QString tag = node->Tag();
     if (tag.isEmpty())
         return;
@@ -208,6 +209,7 @@ void Selection::FillEntryFields(TreeNode* node)
     ui_.Entry->SetPasswordText(3, entry.web);
     ui_.Entry->SetPasswordText(4, entry.file);
     ui_.Entry->SetPasswordText(5, entry.note);
+    ui_.Entry->TextTotp->setText(entry.totp);
     entry.Wipe();
 }
 
@@ -272,6 +274,7 @@ void Selection::SetPasswordFields()
             ui_.Entry->SetPasswordText(i, QString());
         }
         ui_.Entry->TextPerso[0]->clear();
+        ui_.Entry->TextTotp->clear();
         ui_.Entry->DTPickerLimit->setDate(QDate::currentDate().addDays(7));
         ui_.Entry->DTPickerLimit->setEnabled(false);
         ui_.Entry->CheckDate->setChecked(false);

@@ -64,8 +64,8 @@ QString Summary(const ImportOutcome& outcome, const ExchangeRows& rows, const QS
     }
     if (rows.codesLeftOut > 0)
         text += QStringLiteral("<BR>")
-            + Counted(rows.codesLeftOut, QStringLiteral("code à deux facteurs (TOTP) n'a pas été importé."),
-                QStringLiteral("codes à deux facteurs (TOTP) n'ont pas été importés."));
+            + Counted(rows.codesLeftOut, QStringLiteral("code à deux facteurs (TOTP) illisible n'a pas été importé."),
+                QStringLiteral("codes à deux facteurs (TOTP) illisibles n'ont pas été importés."));
     if (unclosedQuoteLine > 0)
         text += QStringLiteral("<BR>Un guillemet ouvert à la ligne ") + QString::number(unclosedQuoteLine)
             + QStringLiteral(" n'est jamais fermé : il a été lu comme un caractère ordinaire.");

@@ -12,12 +12,12 @@ static void InitTreeIcons()
 namespace keyholm {
 namespace {
 
-const QString* const PairedKinds[]
-    = { &NodeImage::Root, &NodeImage::Info, &NodeImage::Stat, &NodeImage::Option, &NodeImage::Trash, &NodeImage::TrashKey };
+const QString* const PairedKinds[] = { &NodeImage::Root, &NodeImage::Info, &NodeImage::Stat, &NodeImage::Option,
+    &NodeImage::Trash, &NodeImage::TrashKey };
 const QString* const EntryKinds[] = { &NodeImage::Password, &NodeImage::PasswordWeb };
 const QString* const Details[] = { &NodeImage::Login, &NodeImage::Key, &NodeImage::Date, &NodeImage::Custom1,
     &NodeImage::Web, &NodeImage::File, &NodeImage::Note, &NodeImage::Quote, &NodeImage::Create, &NodeImage::User,
-    &NodeImage::Title };
+    &NodeImage::Title, &NodeImage::Totp };
 
 const QString& Not = NodeImage::NotSuffix;
 } // namespace

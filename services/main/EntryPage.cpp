@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -121,8 +123,31 @@ EntryPage::EntryPage(QWidget* parent)
         QStringLiteral("Charge le contenu d'un fichier dans la zone Note"));
     SaveContentNote = FieldButton(tab, QStringLiteral("SaveContentNote"), QStringLiteral("filesave"),
         QStringLiteral("Sauve le contenu de la Note dans un fichier"));
+    LabelTotp = Caption(tab, QStringLiteral("LabelTotp"), QStringLiteral("Code à usage unique (TOTP) :"));
+    TextTotp = Named(new SecretLineEdit(tab), QStringLiteral("TextTotp"));
+    TextTotp->SetShownWithFocus(false);
+    TextTotp->SetSecretName(QStringLiteral("la clé secrète"));
+    TextTotp->setPlaceholderText(QStringLiteral("otpauth://totp/... ou clé secrète (Base32)"));
+    LabelTotp->setBuddy(TextTotp);
+    LabelTotpCode = Named(new QLabel(tab), QStringLiteral("LabelTotpCode"));
+    LabelTotpCode->setMinimumWidth(90);
+    LabelTotpCode->setAlignment(Qt::AlignCenter);
+    LabelTotpCode->setTextInteractionFlags(Qt::NoTextInteraction);
+    QFont codeFont = LabelTotpCode->font();
+    codeFont.setBold(true);
+    codeFont.setStyleHint(QFont::Monospace);
+    LabelTotpCode->setFont(codeFont);
+    TotpCountdown = Named(new QProgressBar(tab), QStringLiteral("TotpCountdown"));
+    TotpCountdown->setTextVisible(false);
+    TotpCountdown->setFixedHeight(4);
+    TotpCountdown->setVisible(false);
+    CommandCopyTotp = FieldButton(tab, QStringLiteral("CommandCopyTotp"), QStringLiteral("copy"),
+        QStringLiteral("Copie du code à usage unique dans le Presse-Papiers (Ctrl+T)"));
+    TimerTotp = Named(new QTimer(this), QStringLiteral("TimerTotp"));
+    TimerTotp->setInterval(1000);
+
     for (QToolButton* button :
-        { CommandCopyLogin, CommandCopyPassword, CommandGoWeb, CommandOpenFile, SaveContentNote })
+        { CommandCopyLogin, CommandCopyPassword, CommandGoWeb, CommandOpenFile, SaveContentNote, CommandCopyTotp })
         button->setEnabled(false);
 
     LabelCustom[0] = Caption(tab, QStringLiteral("LabelCustom_0"), QString());
@@ -159,6 +184,14 @@ EntryPage::EntryPage(QWidget* parent)
     field(LabelPassword[1], TextPassword[1], CommandGenPeudo, CommandCopyLogin);
     field(LabelPassword[2], TextPassword[2], CommandGenPasswd, CommandCopyPassword);
     grid->addWidget(PasswordStrength, row - 1, 0);
+    auto* totpBox = new QWidget(tab);
+    auto* totpRow = new QHBoxLayout(totpBox);
+    totpRow->setContentsMargins(0, 0, 0, 0);
+    totpRow->setSpacing(6);
+    totpRow->addWidget(TextTotp, 1);
+    totpRow->addWidget(LabelTotpCode);
+    field(LabelTotp, totpBox, nullptr, CommandCopyTotp);
+    grid->addWidget(TotpCountdown, row - 1, 0);
     field(LabelPassword[3], TextPassword[3], CommandWebHelp, CommandGoWeb);
     field(LabelPassword[4], TextPassword[4], CommandSelectFile, CommandOpenFile);
     field(LabelCustom[0], TextPerso[0], nullptr, nullptr);
@@ -180,6 +213,8 @@ EntryPage::EntryPage(QWidget* parent)
     grid->addWidget(TextPasswordNote, row, 0, 1, 3);
     grid->setRowStretch(row, 1);
     layout->addLayout(grid, 1);
+    // The code's field comes after the password it goes with.
+    setTabOrder(TextPassword[2], TextTotp);
     SetEntryColor(Qt::white);
 }
 

@@ -14,6 +14,8 @@ class QLabel;
 class QLineEdit;
 class QAction;
 class QPlainTextEdit;
+class QProgressBar;
+class QTimer;
 class QToolButton;
 
 namespace keyholm {
@@ -57,6 +59,16 @@ public:
     QToolButton* CommandSelectFile = nullptr;
     QToolButton* OpenContentNote = nullptr;
     QToolButton* SaveContentNote = nullptr;
+
+    // The two-factor setting: an otpauth text or a bare secret, always
+    // masked unless its eye button is pressed; the current code beside it,
+    // the seconds it still lasts as a thin bar under it, and its copy.
+    QLabel* LabelTotp = nullptr;
+    SecretLineEdit* TextTotp = nullptr;
+    QLabel* LabelTotpCode = nullptr;
+    QProgressBar* TotpCountdown = nullptr;
+    QToolButton* CommandCopyTotp = nullptr;
+    QTimer* TimerTotp = nullptr; // each second while a code shows
 };
 
 } // namespace keyholm

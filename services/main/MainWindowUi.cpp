@@ -284,6 +284,9 @@ void MainWindowUi::SetupTree()
     NewEntryAction = KeyAction(
         Window, "NewEntryAction", QStringLiteral("Nouveau mot de passe"), QKeySequence::New, Qt::WindowShortcut);
     NewEntryAction->setEnabled(false);
+    CopyTotpAction = KeyAction(Window, "CopyTotpAction", QStringLiteral("Copier le code à usage unique"),
+        QKeySequence(Qt::CTRL | Qt::Key_T), Qt::WindowShortcut);
+    CopyTotpAction->setEnabled(false);
 
     PictureLogo = Named(new QLabel(TreePane), QStringLiteral("PictureLogo"));
     PictureLogo->setAlignment(Qt::AlignCenter);

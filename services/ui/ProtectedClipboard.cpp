@@ -9,6 +9,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <array>
 
 namespace keyholm {
@@ -64,10 +65,10 @@ void StopCountdown()
     ShowLeft();
 }
 
-void StartCountdown()
+void StartCountdown(int seconds)
 {
     Remembered& last = Last();
-    if (last.delay <= 0) {
+    if (seconds <= 0) {
         StopCountdown();
         return;
     }
@@ -77,14 +78,14 @@ void StartCountdown()
         last.timer->setInterval(1000);
         QObject::connect(last.timer, &QTimer::timeout, [] { ProtectedClipboard::CountDown(); });
     }
-    last.left = last.delay;
+    last.left = seconds;
     last.timer->start();
     ShowLeft();
 }
 
 } // namespace
 
-void ProtectedClipboard::Copy(const QString& text)
+void ProtectedClipboard::Copy(const QString& text, int clearWithin)
 {
     Remembered& last = Last();
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -104,7 +105,10 @@ void ProtectedClipboard::Copy(const QString& text)
     // Read by the KDE and other clipboard histories: do not keep this one.
     data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
     clipboard->setMimeData(data, QClipboard::Clipboard);
-    StartCountdown();
+    int seconds = last.delay;
+    if (clearWithin > 0)
+        seconds = seconds <= 0 ? clearWithin : std::min(seconds, clearWithin);
+    StartCountdown(seconds);
 }
 
 bool ProtectedClipboard::HoldsOwnText()

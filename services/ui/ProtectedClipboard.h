@@ -16,7 +16,9 @@ public:
 
     // Puts `text` on the clipboard, once, and remembers a keyed hash of it
     // (never the text itself); the countdown to its clear starts again.
-    static void Copy(const QString& text);
+    // A text that goes stale (a one-time code) is cleared at the latest
+    // `clearWithin` seconds on, whatever the delay; 0 for no such bound.
+    static void Copy(const QString& text, int clearWithin = 0);
     // True when the clipboard still holds the text of the last Copy.
     static bool HoldsOwnText();
     // Clears the clipboard when it still holds what Copy put there; the

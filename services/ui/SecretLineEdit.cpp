@@ -12,6 +12,7 @@ namespace keyholm {
 SecretLineEdit::SecretLineEdit(QWidget* parent)
     : QLineEdit(parent)
     , reveal_(new QAction(this))
+    , secretName_(QStringLiteral("le mot de passe"))
 {
     reveal_->setObjectName(QStringLiteral("RevealPassword"));
     reveal_->setCheckable(true);
@@ -30,14 +31,26 @@ void SecretLineEdit::SetConcealed(bool concealed)
     UpdateEcho();
 }
 
+void SecretLineEdit::SetShownWithFocus(bool shown)
+{
+    shownWithFocus_ = shown;
+    UpdateEcho();
+}
+
+void SecretLineEdit::SetSecretName(const QString& name)
+{
+    secretName_ = name;
+    UpdateEcho();
+}
+
 void SecretLineEdit::UpdateEcho()
 {
     // While the field has the focus the text shows anyway; the button
     // decides whether it stays shown afterwards.
-    setEchoMode(!concealed_ || revealed_ || hasFocus() ? QLineEdit::Normal : QLineEdit::Password);
+    setEchoMode(!concealed_ || revealed_ || (shownWithFocus_ && hasFocus()) ? QLineEdit::Normal : QLineEdit::Password);
     reveal_->setChecked(revealed_);
     reveal_->setIcon(ToolIcon(revealed_ ? QStringLiteral("hide") : QStringLiteral("show")));
-    reveal_->setToolTip(revealed_ ? QStringLiteral("Masquer le mot de passe") : QStringLiteral("Afficher le mot de passe"));
+    reveal_->setToolTip((revealed_ ? QStringLiteral("Masquer ") : QStringLiteral("Afficher ")) + secretName_);
     reveal_->setVisible(concealed_);
 }
 

@@ -20,6 +20,11 @@ public:
     bool Concealed() const { return concealed_; }
     // The eye button: shows or hides the text in clear.
     QAction* RevealAction() const { return reveal_; }
+    // Whether the focus alone shows the text in clear (it does by default);
+    // without it only the eye button does.
+    void SetShownWithFocus(bool shown);
+    // What the eye button's tool tips call the text ("le mot de passe").
+    void SetSecretName(const QString& name);
 
 protected:
     bool event(QEvent* event) override;
@@ -30,6 +35,8 @@ private:
     QAction* reveal_;
     bool concealed_ = true;
     bool revealed_ = false;
+    bool shownWithFocus_ = true;
+    QString secretName_;
 };
 
 } // namespace keyholm

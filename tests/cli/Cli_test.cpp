@@ -6,12 +6,15 @@
 #include "components/EntryRecord.h"
 #include "components/NodeImages.h"
 #include "components/NodeKind.h"
+#include "components/Totp.h"
 #include "services/Environment.h"
 
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 namespace keyholm::test {
 namespace {
@@ -133,12 +136,77 @@ TEST_F(CliTest, EachExportFormatWritesItsOwnKind)
 
 TEST_F(CliTest, EveryCommandHasItsHelp)
 {
-    for (const char* command : { "create", "info", "passwd", "ls", "show", "search", "expired", "add", "edit", "rm",
-             "export", "import", "generate" }) {
+    for (const char* command : { "create", "info", "passwd", "ls", "show", "totp", "search", "expired", "add", "edit",
+             "rm", "export", "import", "generate" }) {
         const Outcome help = Cli({ command, "--help" });
         EXPECT_EQ(help.status, 0) << command;
         EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage : keyholm-cli ") + command)) << help.out.toStdString();
     }
+}
+
+// The code of the moment: one of those of the seconds around the run.
+TEST_F(CliTest, TotpGivesTheCurrentCodeAndNeverTheSecret)
+{
+    const QString secret = "JBSWY3DPEHPK3PXP";
+    const QString stored = "otpauth://totp/Banque:jean?secret=" + secret + "&algorithm=SHA1&digits=8&period=30";
+    const QString file = PathOf("totp.khm");
+    WriteDatabase(file, {}, true, std::nullopt, [&](PasswordTree& tree) {
+        EntryRecord record;
+        record.title = "Mail";
+        record.password = "pw";
+        record.totp = stored;
+        TreeNode* category = tree.FindKey(TreeStore::Instance().ChildKeyByText(tree, "Root", "Banque"));
+        ASSERT_NE(record.Write(tree, category), nullptr);
+    });
+    TotpReading reading = ReadTotp(stored);
+    ASSERT_TRUE(reading.Ok());
+    const auto around = [&](auto run) {
+        const qint64 before = TotpNow();
+        const QString out = run();
+        const qint64 after = TotpNow();
+        return std::make_tuple(out, before, after);
+    };
+    {
+        const auto [out, before, after] = around([&] { return Ok({ "totp", file, "Banque/Mail" }); });
+        EXPECT_TRUE(out == reading.setting.CodeAt(before) + "\n" || out == reading.setting.CodeAt(after) + "\n")
+            << out.toStdString();
+    }
+    {
+        const auto [out, before, after] = around([&] { return Ok({ "totp", file, "banque/mail", "--remaining" }); });
+        const QStringList parts = out.trimmed().split(' ');
+        ASSERT_EQ(parts.size(), 2) << out.toStdString();
+        EXPECT_EQ(parts[0].size(), 8);
+        const int left = parts[1].toInt();
+        EXPECT_TRUE((parts[0] == reading.setting.CodeAt(before) && left == reading.setting.SecondsLeftAt(before))
+            || (parts[0] == reading.setting.CodeAt(after) && left == reading.setting.SecondsLeftAt(after)))
+            << out.toStdString();
+    }
+    const struct {
+        const char* path;
+        const char* error;
+    } refusals[] = {
+        { "Banque/Compte courant", "Ce mot de passe n'a pas de code à usage unique : Banque/Compte courant" },
+        { "Banque", "Ce n'est pas un mot de passe : Banque" },
+        { "Banque/Absent", "Chemin introuvable : Banque/Absent" },
+    };
+    for (const auto& c : refusals) {
+        const Outcome refused = Cli({ "totp", file, c.path });
+        EXPECT_EQ(refused.status, 1) << c.path;
+        EXPECT_TRUE(refused.out.isEmpty());
+        EXPECT_TRUE(refused.err.contains(QString::fromUtf8(c.error))) << refused.err.toStdString();
+    }
+
+    // An edit keeps the setting; neither the entry's display nor an export shows its secret.
+    Ok({ "edit", file, "Banque/Mail", "--login", "jean" });
+    EXPECT_EQ(EntryAt(*ReadDatabase(file), "Banque", "Mail").totp, stored);
+    const QString shown = Ok({ "show", file, "Banque/Mail", "-s" });
+    EXPECT_TRUE(shown.contains("Code à usage unique : oui")) << shown.toStdString();
+    const QString csv = PathOf("totp.csv");
+    Cli({ "export", file, "--format", "csv", "-o", csv });
+    const QByteArray exported = Bytes(csv);
+    EXPECT_TRUE(exported.contains("Mail"));
+    for (const QString& text : { shown, QString::fromLatin1(exported) })
+        EXPECT_FALSE(text.contains(secret));
 }
 
 TEST_F(CliTest, FailuresAreSaidOnTheErrorOutputWithTheirStatus)

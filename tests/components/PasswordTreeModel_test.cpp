@@ -275,7 +275,7 @@ TEST(ImageListTreeViewTest, HoldsEveryKindWithItsTwin)
     for (const char* key : { "Root", "RootNot", "Info", "InfoNot", "Stat", "StatNot", "Option", "OptionNot", "Trash",
              "TrashNot", "TrashKey", "TrashKeyNot", "Dir", "DirNot", "DirKey", "DirKeyNot", "Password", "PasswordNot",
              "PasswordWeb", "PasswordWebNot", "Login", "Key", "Date", "Custom1", "Web", "File", "Note", "Quote",
-             "Create", "User", "Title" })
+             "Create", "User", "Title", "Totp" })
         EXPECT_TRUE(images.Contains(key)) << key;
 
     const QStringList categories = images.CategoryKeys();
@@ -286,7 +286,7 @@ TEST(ImageListTreeViewTest, HoldsEveryKindWithItsTwin)
         EXPECT_EQ(keys.at(keys.indexOf(key) + 1), key + "Not");
         EXPECT_TRUE(images.Label(key + "Not").isEmpty());
     }
-    EXPECT_EQ(keys.size(), 62 * 2 + 6 * 2 + 2 * 2 + 11);
+    EXPECT_EQ(keys.size(), 62 * 2 + 6 * 2 + 2 * 2 + 12);
     // What the icon choice lists: keys with "Dir" that carry a label.
     QStringList chosen;
     for (const QString& key : keys) {

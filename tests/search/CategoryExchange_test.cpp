@@ -315,21 +315,24 @@ TEST_F(CategoryExchangeTest, AnotherManagersExportBuildsItsFoldersAndSaysWhatWas
     Write(path,
         "folder,favorite,type,name,notes,fields,reprompt,login_uri,login_username,login_password,login_totp\n"
         "Perso/Banque,1,login,Compte,,,0,https://bank.example,alice,pw1,JBSWY3DP\n"
-        "Perso,,login,Forum,,,0,https://forum.example,bob,pw2,\n"
+        "Perso,,login,Forum,,,0,https://forum.example,bob,pw2,steam://ABCDE\n"
         "Perso,,card,Visa,,,0,,,,\n");
     TreeNode* target = AddCategory(root_, "Reprise");
     const QString summary = Import(target, path, std::nullopt);
     EXPECT_EQ(summary,
         "2 mots de passe importés dans « Reprise », depuis l'export de Bitwarden.\n1 ligne ignorée :"
         "\n- 1 d'un type autre qu'identifiant ou note (carte, identité)"
-        "\n1 code à deux facteurs (TOTP) n'a pas été importé.");
+        "\n1 code à deux facteurs (TOTP) illisible n'a pas été importé.");
     TreeNode* perso = Child(target, "Perso");
     ASSERT_NE(perso, nullptr);
     const EntryRecord account = EntryRecord::Read(Tree(), Child(Child(perso, "Banque"), "Compte"));
     EXPECT_EQ(account.login, "alice");
     EXPECT_EQ(account.password, "pw1");
     EXPECT_EQ(account.web, "https://bank.example");
-    EXPECT_NE(Child(perso, "Forum"), nullptr);
+    EXPECT_EQ(account.totp, "otpauth://totp/?secret=JBSWY3DP&algorithm=SHA1&digits=6&period=30");
+    TreeNode* forum = Child(perso, "Forum");
+    ASSERT_NE(forum, nullptr);
+    EXPECT_TRUE(EntryRecord::Read(Tree(), forum).totp.isEmpty()) << "a code that does not read is left out";
 }
 
 } // namespace

@@ -86,6 +86,7 @@ TEST_F(ExchangeTableTest, ExportListsEveryEntryBelowTheNodeDepthFirstAndNothingE
             .web = "https://mail.example/?a=1&b=2",
             .file = "/srv/f.txt",
             .note = "l1\r\nl2\nl3\rl4",
+            .totp = "otpauth://totp/x?secret=JBSWY3DPEHPK3PXP&algorithm=SHA1&digits=6&period=30",
             .expiry = QDate(2030, 12, 31),
             .created = "2024-02-01T10:00:00",
             .changed = "2025-04-03T11:00:00" });
@@ -110,6 +111,12 @@ TEST_F(ExchangeTableTest, ExportListsEveryEntryBelowTheNodeDepthFirstAndNothingE
     EXPECT_EQ(list.rows[2].cells[1], "Sans identifiant");
     EXPECT_EQ(list.rows[2].cells[2], "") << "no login detail, no login";
     EXPECT_EQ(tree_.NodeAt(int(list.rows[0].tag))->Text(), "Gmail") << "a row leads to its entry";
+    // The two-factor secret stays out of the table, as it is not one of its columns.
+    for (const ListRow& row : list.rows) {
+        EXPECT_EQ(row.cells.size(), 10);
+        for (const QString& cell : row.cells)
+            EXPECT_FALSE(cell.contains("JBSWY3DP")) << cell.toStdString();
+    }
 
     ListTable none;
     EXPECT_FALSE(AddPasswordCategoryToList(
@@ -220,21 +227,26 @@ TEST_F(ExchangeTableTest, OtherManagersExportsAreRecognisedByTheirHeader)
             "\"Created\"\n"
             "\"Root/Internet/Mail\",\"Gmail\",\"bob\",\"p,1;\"\"q\",\"https://mail.example\",\"l1\nl2\",\"\",\"0\","
             "\"2025-04-03T11:00:00Z\",\"2024-02-01T10:00:00Z\"\n"
-            "\"Root\",\"Banque\",\"alice\",\"s\",\"\",\"\",\"otpauth://totp/x?secret=AB\",\"0\",\"\",\"\"\n",
+            "\"Root\",\"Banque\",\"alice\",\"s\",\"\",\"\",\"otpauth://totp/B:a?secret=jbswy3dpehpk3pxp&digits=8\","
+            "\"0\",\"\",\"\"\n",
             { { "Internet/Mail", "Gmail", "bob", "p,1;\"q", "", "https://mail.example", "", "l1\nl2", "01/02/2024",
                   "03/04/2025" },
-                { "", "Banque", "alice", "s", "", "", "", "", "", "" } },
-            0, 0, 1, u'/' },
+                { "", "Banque", "alice", "s", "", "", "", "", "", "",
+                    "otpauth://totp/B:a?secret=JBSWY3DPEHPK3PXP&algorithm=SHA1&digits=8&period=30" } },
+            0, 0, 0, u'/' },
         { "Chrome", "name,url,username,password\r\nexample.com,https://example.com/login,bob,pw\r\n",
             { { "", "example.com", "bob", "pw", "", "https://example.com/login", "", "", "", "" } } },
         { "Bitwarden",
             "folder,favorite,type,name,notes,fields,reprompt,login_uri,login_username,login_password,login_totp\n"
-            "Perso/Banque,1,login,Compte,\"note, deux\",,0,https://bank.example,alice,pw1,JBSWY3DP\n"
+            "Perso/Banque,1,login,Compte,\"note, deux\",,0,https://bank.example,alice,pw1,JBSW Y3DP\n"
             ",,note,Mémo,secret du coffre,,0,,,,\n"
             "Perso,,card,Visa,,,0,,,,\n"
-            ",,login,,,,0,,,,\n",
-            { { "Perso/Banque", "Compte", "alice", "pw1", "", "https://bank.example", "", "note, deux", "", "" },
-                { "", "Mémo", "", "", "", "", "", "secret du coffre", "", "" } },
+            ",,login,,,,0,,,,\n"
+            ",,login,Jeu,,,0,,bob,pw2,steam://ABCDE\n",
+            { { "Perso/Banque", "Compte", "alice", "pw1", "", "https://bank.example", "", "note, deux", "", "",
+                  "otpauth://totp/?secret=JBSWY3DP&algorithm=SHA1&digits=6&period=30" },
+                { "", "Mémo", "", "", "", "", "", "secret du coffre", "", "" },
+                { "", "Jeu", "bob", "pw2", "", "", "", "", "", "" } },
             1, 1, 1, u'/' },
         { "Firefox",
             "\"url\",\"username\",\"password\",\"httpRealm\",\"formActionOrigin\",\"guid\",\"timeCreated\","
