@@ -17,7 +17,7 @@ JOBS ?= $(shell nproc)
 # make install PREFIX=/usr DESTDIR=/tmp/root installs below DESTDIR.
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build test run bench fuzz screenshots format clean install package
+.PHONY: all setup configure build test run bench fuzz screenshots format format-check clean install package
 
 all: build
 
@@ -59,6 +59,10 @@ package: configure
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails on any source that `make format` would change.
+format-check: setup
+	clang-format --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -9,6 +9,7 @@ packages=(
   libsodium-dev libzxcvbn-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core poppler-utils desktop-file-utils dbus-daemon
+  clang-format
 )
 if [ "${KEYHOLM_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
