@@ -1,4 +1,5 @@
 #include "cli/Commands.h"
+#include "components/LargeMemory.h"
 #include "components/ProcessGuard.h"
 #include "components/Version.h"
 #include "services/Environment.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     // Before any secret is read: no core file, no other process reading it.
     keyholm::ProcessGuard::Harden();
+    keyholm::PrepareHeapForLargeData();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Keyholm"));
     QCoreApplication::setApplicationVersion(QLatin1String(keyholm::VersionNumber));

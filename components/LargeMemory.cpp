@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #ifdef __linux__
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -51,6 +52,29 @@ void* AllocateLargeBuffer(std::size_t bytes, std::size_t alignment)
     void* block = std::aligned_alloc(alignment, size);
     PrepareLargeBuffer(block, size);
     return block;
+}
+
+void PrepareHeapForLargeData()
+{
+#if defined(__linux__) && defined(__GLIBC__)
+    constexpr std::uintptr_t Step = std::uintptr_t(64) << 20;
+    // The heap grows by a step at a time and keeps what it took; blocks just
+    // under the mapping threshold make it take its first step now, so that
+    // the range marked below holds the whole load.
+    mallopt(M_TOP_PAD, int(Step));
+    mallopt(M_TRIM_THRESHOLD, int(2 * Step));
+    const auto start = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    void* blocks[64] = {};
+    int count = 0;
+    while (count < 64 && reinterpret_cast<std::uintptr_t>(sbrk(0)) - start < Step / 2)
+        blocks[count++] = std::malloc(120 * 1024);
+    const auto begin = (start + HugePageBytes - 1) & ~(HugePageBytes - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(HugePageBytes - 1);
+    for (int i = 0; i < count; ++i)
+        std::free(blocks[i]);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
 }
 
 } // namespace keyholm

@@ -19,4 +19,9 @@ void PrepareLargeBuffer(void* data, std::size_t bytes);
 // with std::free. Null when memory is short.
 void* AllocateLargeBuffer(std::size_t bytes, std::size_t alignment);
 
+// Lets the heap grow in large steps mapped as huge pages where the kernel
+// allows them, for a process about to build a large tree at once. Call it
+// first thing in main().
+void PrepareHeapForLargeData();
+
 } // namespace keyholm

@@ -266,11 +266,16 @@ QString TreeStore::LoadNote(const PasswordTree& tree, const QString& nodeKey) co
     const TreeNode* note = node ? NoteOf(node) : nullptr;
     if (!note)
         return QString();
+    // Sized first: a long note would otherwise grow its text line by line.
+    qsizetype size = 0;
+    for (const TreeNode* line : note->Children())
+        size += line->TextData().Size() + 1;
     QString text;
+    text.reserve(size);
     for (const TreeNode* line : note->Children()) {
         if (line->Row() > 0)
             text += QLatin1Char('\n');
-        text += line->Text();
+        line->TextData().Visit([&text](auto view) { text += view; });
     }
     return text;
 }
