@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -91,6 +92,59 @@ void TypeInto(QWidget* field, const QString& text)
         QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(field, &release);
     }
+}
+
+// ---- The scan ---------------------------------------------------------------
+
+QByteArray Encoded(QStringConverter::Encoding encoding, const QString& text)
+{
+    QStringEncoder encoder(encoding);
+    return QByteArray(encoder.encode(text));
+}
+
+// The secrets found in the file, each said on stderr when `say`.
+int SecretsIn(const QString& path, bool say = true)
+{
+    const struct {
+        const char* name;
+        QStringConverter::Encoding encoding;
+    } encodings[] = {
+        { "UTF-8", QStringConverter::Utf8 },
+        { "UTF-16LE", QStringConverter::Utf16LE },
+        { "UTF-16BE", QStringConverter::Utf16BE },
+        { "Latin-1", QStringConverter::Latin1 },
+    };
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "secret-scan: cannot read %s\n", qPrintable(path));
+        return 1; // what cannot be read cannot be cleared
+    }
+    const QByteArray bytes = file.readAll();
+    int hits = 0;
+    for (const Secret& secret : Secrets)
+        for (const auto& encoding : encodings)
+            if (bytes.contains(Encoded(encoding.encoding, secret.text))) {
+                if (say)
+                    std::fprintf(
+                        stderr, "secret-scan: the %s in %s, in %s\n", secret.what, encoding.name, qPrintable(path));
+                ++hits;
+            }
+    return hits;
+}
+
+// Every file below `folder`; the number of secrets found.
+int Scan(const QString& folder, int& files)
+{
+    int hits = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        std::fprintf(
+            stderr, "secret-scan: %s, %lld bytes\n", qPrintable(path), static_cast<long long>(QFileInfo(path).size()));
+        ++files;
+        hits += SecretsIn(path);
+    }
+    return hits;
 }
 
 class SecretSession : public ::testing::Test {
@@ -163,6 +217,7 @@ TEST_F(SecretSession, LeavesNoSecretInAnyFile)
     const QString documents = SessionHome() + QStringLiteral("/Documents");
     ASSERT_TRUE(QDir().mkpath(documents));
     const QString path = documents + QStringLiteral("/Coffre.khm");
+    window_->Options().FillDefaultCategories(); // as the window's first load does
     {
         ModalHelper modal;
         modal.Expect("CMDialogOpen").Type("fileNameEdit", path).Accept();
@@ -211,11 +266,8 @@ TEST_F(SecretSession, LeavesNoSecretInAnyFile)
         QTest::mouseClick(Ui().ToolbarTree->ButtonWidget("Export"), Qt::LeftButton);
         ASSERT_TRUE(modal.Wait());
     }
-    {
-        QFile file(exported);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll().contains(Text("second password").toUtf8())) << "the export holds the passwords";
-    }
+    // The scan sees what a clear file holds: the export the user asked for.
+    EXPECT_GE(SecretsIn(exported, false), 4) << "the logins and passwords in clear";
     ASSERT_TRUE(QFile::remove(exported));
 
     // A search by title, its first match shown.
@@ -246,49 +298,6 @@ TEST_F(SecretSession, LeavesNoSecretInAnyFile)
     window_->close();
     window_.reset();
     StopTraceLog();
-}
-
-// ---- The scan ---------------------------------------------------------------
-
-QByteArray Encoded(QStringConverter::Encoding encoding, const QString& text)
-{
-    QStringEncoder encoder(encoding);
-    return QByteArray(encoder.encode(text));
-}
-
-// Every file below `folder`; the number of secrets found, each said on stderr.
-int Scan(const QString& folder, int& files)
-{
-    const struct {
-        const char* name;
-        QStringConverter::Encoding encoding;
-    } encodings[] = {
-        { "UTF-8", QStringConverter::Utf8 },
-        { "UTF-16LE", QStringConverter::Utf16LE },
-        { "UTF-16BE", QStringConverter::Utf16BE },
-        { "Latin-1", QStringConverter::Latin1 },
-    };
-    int hits = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            std::fprintf(stderr, "secret-scan: cannot read %s\n", qPrintable(path));
-            ++hits; // what cannot be read cannot be cleared
-            continue;
-        }
-        ++files;
-        const QByteArray bytes = file.readAll();
-        for (const Secret& secret : Secrets)
-            for (const auto& encoding : encodings)
-                if (bytes.contains(Encoded(encoding.encoding, secret.text))) {
-                    std::fprintf(
-                        stderr, "secret-scan: the %s in %s, in %s\n", secret.what, encoding.name, qPrintable(path));
-                    ++hits;
-                }
-    }
-    return hits;
 }
 
 } // namespace
