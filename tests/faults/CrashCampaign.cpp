@@ -556,8 +556,8 @@ Figures Run(WritePath& path, const QString& folder, int kills, std::mt19937& ran
     Figures figures;
     path.base = folder;
     path.Prepare(folder);
-    // How long the first writes of a child take (a fresh child pays for its
-    // copied memory first): the kills spread over them.
+    // How long the first two writes of a child take (a fresh child pays for
+    // its copied memory first): the kills spread over them.
     int pipe[2];
     if (::pipe(pipe) != 0)
         std::abort();
@@ -565,20 +565,26 @@ Figures Run(WritePath& path, const QString& folder, int kills, std::mt19937& ran
         QElapsedTimer clock;
         clock.start();
         bool written = true;
-        for (int v = 1; v <= 3; ++v)
+        for (int v = 1; v <= 2; ++v)
             written = path.Write(v) && written;
         const qint64 micros = clock.nsecsElapsed() / 1000;
         return ::write(pipe[1], &micros, sizeof micros) == sizeof micros && written ? 0 : 1;
     });
-    qint64 threeWrites = 0;
-    if (::read(pipe[0], &threeWrites, sizeof threeWrites) != sizeof threeWrites)
+    qint64 twoWrites = 0;
+    if (::read(pipe[0], &twoWrites, sizeof twoWrites) != sizeof twoWrites)
         std::abort();
     ::close(pipe[0]);
     ::close(pipe[1]);
-    figures.writeMicros = std::max<qint64>(threeWrites / 3, 100);
+    figures.writeMicros = std::max<qint64>(twoWrites / 2, 100);
     if (!path.Write(3)) // the parent knows the file's version
         std::abort();
     int last = 3;
+    // A child started in the loop may take longer than that to get going:
+    // the range follows what the kills find, so that about as many land
+    // before the first write ends as after.
+    qint64 range = twoWrites;
+    int oldSeen = 0;
+    int newSeen = 0;
 
     for (int kill = 0; kill < kills; ++kill) {
         const int first = (kill + 1) * VersionsPerChild;
@@ -592,8 +598,8 @@ Figures Run(WritePath& path, const QString& folder, int kills, std::mt19937& ran
                 (void)path.Write(v);
             _exit(0);
         }
-        // From before the first write ends to about two writes in.
-        const qint64 delay = std::uniform_int_distribution<qint64>(0, threeWrites / 2)(random);
+        // From before the first write ends to the end of the second.
+        const qint64 delay = std::uniform_int_distribution<qint64>(0, range)(random);
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
         ::kill(child, SIGKILL);
         int status = 0;
@@ -623,7 +629,16 @@ Figures Run(WritePath& path, const QString& folder, int kills, std::mt19937& ran
                 std::abort();
             continue;
         }
-        (path.Old(now.number, last) ? figures.old : figures.fresh)++;
+        const bool old = path.Old(now.number, last);
+        (old ? figures.old : figures.fresh)++;
+        (old ? oldSeen : newSeen)++;
+        if (oldSeen + newSeen == 20) {
+            if (oldSeen > 12)
+                range = range * 3 / 2;
+            else if (newSeen > 12)
+                range = std::max<qint64>(range * 2 / 3, 100);
+            oldSeen = newSeen = 0;
+        }
         last = now.number;
     }
 
