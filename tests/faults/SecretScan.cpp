@@ -1,10 +1,11 @@
 // The secret scan: a session through the real window, as a user works, with
 // the trace log on: a new database protected by a master password, entries
 // with secrets known here, a password copied, an export to CSV deleted
-// afterwards, a search, the database and the window closed. Then every file
-// of the session's home (the data folder, its log, Preference.opt and the
-// backups) and of its temporary folder is searched for each secret in UTF-8,
-// UTF-16 (both byte orders) and Latin-1: none may be found.
+// afterwards, a search, the database closed, opened again and closed, the
+// window closed. Then every file of the session's home (the data folder, its
+// log, Preference.opt and the backups) and of its temporary folder is
+// searched for each secret in UTF-8, UTF-16 (both byte orders) and Latin-1:
+// none may be found.
 //
 // One figure a line ("secret-scan.files N", "secret-scan.hits N"); the exit
 // status is not 0 when a secret was found or the session failed.
@@ -295,6 +296,22 @@ TEST_F(SecretSession, LeavesNoSecretInAnyFile)
         ASSERT_TRUE(modal.Wait());
     }
     EXPECT_FALSE(window_->State().DatabaseOpen());
+
+    // Opened again with its master password, which makes its backup copies,
+    // and closed.
+    {
+        ModalHelper modal;
+        modal.Expect("CMDialogOpen").Type("fileNameEdit", path).Accept();
+        modal.Expect("Lib_PasswordAsk").Type("T_Find", Text("master password")).Click("Valider");
+        Press("Open");
+        ASSERT_TRUE(modal.Wait());
+    }
+    ASSERT_TRUE(window_->State().DatabaseOpen());
+    {
+        ModalHelper modal;
+        Ui().MenuBaseClose->trigger();
+        ASSERT_TRUE(modal.Wait());
+    }
     window_->close();
     window_.reset();
     StopTraceLog();
