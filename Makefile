@@ -17,7 +17,7 @@ JOBS ?= $(shell nproc)
 # make install PREFIX=/usr DESTDIR=/tmp/root installs below DESTDIR.
 PREFIX ?= /usr/local
 
-.PHONY: all setup configure build test run bench fuzz screenshots format format-check clean install package
+.PHONY: all setup configure build test run bench fuzz crash-test secret-scan screenshots format format-check clean install package
 
 all: build
 
@@ -44,6 +44,18 @@ bench: build
 fuzz:
 	@KEYHOLM_FUZZ=1 scripts/setup.sh
 	@scripts/fuzz.sh
+
+# Kills a process writing each of Keyholm's files, 1,000 times a file, and
+# tries a full disk and a read-only folder: no torn file may come of it.
+crash-test: configure
+	cmake --build $(BUILD) -j $(JOBS) --target crash_campaign
+	$(BUILD)/tests/crash_campaign
+
+# A session through the window, then every file it may have touched searched
+# for the secrets it typed.
+secret-scan: configure
+	cmake --build $(BUILD) -j $(JOBS) --target secret_scan
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/secret_scan
 
 screenshots: build
 	@scripts/screenshots.sh $(BUILD)

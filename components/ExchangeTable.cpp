@@ -335,7 +335,22 @@ ExchangeFile ReadExchangeFile(const QString& path)
         file.status = ExchangeFile::Status::TooLarge;
         return file;
     }
-    QByteArray bytes = input.read(MaxFileBytes + 1);
+    // What the file says it holds and a byte more, to see it grew meanwhile:
+    // a buffer of the limit's size for every file costs more than its reading.
+    QByteArray bytes;
+    const qint64 told = input.size();
+    if (told > 0 && told < MaxFileBytes) {
+        bytes = input.read(told + 1);
+        if (bytes.size() > told) {
+            CipherEngine::Wipe(bytes);
+            bytes.clear();
+            if (!input.seek(0))
+                return file;
+        }
+    }
+    // An empty file, one that tells no size, or one that grew: up to the limit.
+    if (bytes.isEmpty())
+        bytes = input.read(MaxFileBytes + 1);
     if (bytes.size() > MaxFileBytes) {
         CipherEngine::Wipe(bytes);
         file.status = ExchangeFile::Status::TooLarge;

@@ -3,6 +3,7 @@
 #include "components/TextEncoding.h"
 #include "components/TextTools.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QSaveFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -23,7 +25,45 @@ bool IsFolderSeparator(QChar c)
 {
     return c == QLatin1Char('/') || c == QDir::separator();
 }
+
+// A scratch file made before this time cannot be a write still going on.
+const QDateTime RunStart = QDateTime::currentDateTime();
+
+bool OwnerOnlyFile(const QString& path)
+{
+    struct stat info { };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode)
+        && info.st_uid == ::geteuid() && (info.st_mode & 07777) == 0600;
+}
 } // namespace
+
+int FileTools::RemoveScratchFiles(const QString& target, const ScratchTest& ours)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    if (name.isEmpty())
+        return 0;
+    int removed = 0;
+    // Not a name filter: the target's name may hold its wildcards.
+    const QFileInfoList candidates
+        = info.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::System);
+    for (const QFileInfo& candidate : candidates) {
+        const QString file = candidate.fileName();
+        if (file.size() != name.size() + 7 || !file.startsWith(name) || file[name.size()] != u'.')
+            continue;
+        const QStringView suffix = QStringView(file).sliced(name.size() + 1);
+        const bool scratchName = std::all_of(
+            suffix.begin(), suffix.end(), [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); });
+        if (!scratchName || candidate.lastModified() >= RunStart)
+            continue;
+        const QString path = candidate.absoluteFilePath();
+        if (ours ? !ours(path) : !OwnerOnlyFile(path))
+            continue;
+        if (QFile::remove(path))
+            ++removed;
+    }
+    return removed;
+}
 
 QString FileTools::RelocatePath(const QString& storedPath) const
 {
@@ -59,6 +99,7 @@ bool FileTools::WriteAtomically(
 bool FileTools::WriteAtomically(
     const QString& target, const DeviceWriter& write, QFileDevice::Permissions permissions, ExistingMode existing)
 {
+    RemoveScratchFiles(target);
     // QSaveFile writes beside the target, fsyncs and renames on commit.
     QSaveFile file(target);
     const bool keep = existing == ExistingMode::Keep && QFileInfo::exists(target);
@@ -97,6 +138,7 @@ bool FileTools::CopyFile(const QString& source, const QString& target, QFileDevi
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
         return false;
+    RemoveScratchFiles(target);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly))
         return false;
@@ -125,13 +167,13 @@ bool FileTools::ShellOpen(const QString& documentOrUrl) const
 {
     if (documentOrUrl.trimmed().isEmpty())
         return false;
-    const QUrl url = QFileInfo::exists(documentOrUrl) ? QUrl::fromLocalFile(documentOrUrl)
-                                                      : QUrl::fromUserInput(documentOrUrl);
+    const QUrl url
+        = QFileInfo::exists(documentOrUrl) ? QUrl::fromLocalFile(documentOrUrl) : QUrl::fromUserInput(documentOrUrl);
     if (!url.isValid())
         return false;
     if (opener_)
         return opener_(url);
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString()});
+    return QProcess::startDetached(QStringLiteral("xdg-open"), { url.toString() });
 }
 
 QString FileTools::StripFolderSeparator(const QString& folder) const
@@ -197,7 +239,7 @@ bool FileTools::RestrictFolder(const QString& folder) const
     if (!FolderExists(folder))
         return false;
     const QByteArray name = QFile::encodeName(folder);
-    struct stat info {};
+    struct stat info { };
     if (::stat(name.constData(), &info) != 0)
         return false;
     if ((info.st_mode & 077) == 0)

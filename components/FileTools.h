@@ -19,7 +19,7 @@ public:
     // What a write does to the mode of a target that is already there.
     enum class ExistingMode {
         Reset, // it gets the permissions given, like a new file
-        Keep,  // it keeps its own (the user may have shared the file on purpose)
+        Keep, // it keeps its own (the user may have shared the file on purpose)
     };
 
     // Where a stored file that is no longer at its path is looked for: the
@@ -41,10 +41,12 @@ public:
     // place of its own (".bak", ".old"), in `targetFolder`, or beside the
     // file when that is empty. An older copy of that name is replaced; the
     // copy is the user's alone (0600).
-    [[nodiscard]] bool CopyWithExtension(const QString& path, const QString& newExtension, const QString& targetFolder) const;
+    [[nodiscard]] bool CopyWithExtension(
+        const QString& path, const QString& newExtension, const QString& targetFolder) const;
     // The target afterwards holds a whole copy of the source, or is unchanged.
     // It has `permissions` from the moment it appears under its name.
-    [[nodiscard]] bool CopyFile(const QString& source, const QString& target, QFileDevice::Permissions permissions = OwnerOnly) const;
+    [[nodiscard]] bool CopyFile(
+        const QString& source, const QString& target, QFileDevice::Permissions permissions = OwnerOnly) const;
     // Opens a document with its associated program, or a web address in the browser.
     bool ShellOpen(const QString& documentOrUrl) const;
     // What ShellOpen hands its address to. The default runs xdg-open; the
@@ -78,10 +80,21 @@ public:
         QFileDevice::Permissions permissions = OwnerOnly, ExistingMode existing = ExistingMode::Reset);
     // The same for what `write` puts into the device it is given, so that a
     // long text need not be held whole; a false answer from it leaves the
-    // target as it was.
+    // target as it was. Both first take away what an earlier run killed
+    // in the middle of a write of `target` left beside it (RemoveScratchFiles).
     using DeviceWriter = std::function<bool(QIODevice&)>;
     [[nodiscard]] static bool WriteAtomically(const QString& target, const DeviceWriter& write,
         QFileDevice::Permissions permissions = OwnerOnly, ExistingMode existing = ExistingMode::Reset);
+
+    // A write killed between its scratch file's naming and its rename leaves
+    // that file beside the target: the target's name, a dot and six letters or
+    // digits. Removes those of `target` that an earlier run left (changed
+    // before this one started, so that no write going on is taken) and that
+    // `ours` recognises: by default files the user alone may read (0600), as
+    // our writes make them, which also keeps a clear export from lingering.
+    // The number removed.
+    using ScratchTest = std::function<bool(const QString& path)>;
+    static int RemoveScratchFiles(const QString& target, const ScratchTest& ours = {});
 
 private:
     friend class SingleInstance<FileTools>;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <sodium.h>
 
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <exception>
 #include <optional>
+
+#include <unistd.h>
 
 namespace keyholm {
 namespace {
@@ -30,7 +33,7 @@ NameParts Split(const QString& source)
 {
     const auto& text = TextTools::Instance();
     const QString name = text.FileNamePart(source);
-    return {text.BeforeLast(name, QStringLiteral(".")), text.AfterLast(name, QStringLiteral("."))};
+    return { text.BeforeLast(name, QStringLiteral(".")), text.AfterLast(name, QStringLiteral(".")) };
 }
 
 QString SizeText(const QString& path)
@@ -182,6 +185,16 @@ bool BackupDatabase(const QString& path, const QByteArray& bytes, const QString&
             return true;
         }
         TraceLog(QStringLiteral("Database backup #") + count, QString::number(bytes.size()) + QStringLiteral(" bytes"));
+        // The new copy reaches the disk, without a name yet (and 0600, as
+        // every temporary file), before any copy moves: a full disk keeps
+        // every generation where it was, and a crash leaves nothing behind.
+        QTemporaryFile scratch(folder + QStringLiteral("XXXXXX.bak"));
+        const bool ready = scratch.open() && scratch.write(bytes) == bytes.size() && scratch.flush()
+            && ::fsync(int(scratch.handle())) == 0;
+        if (!ready) {
+            TraceLog(QStringLiteral("### Error on backup writing!"), newest);
+            return false;
+        }
         // rename() replaces its target in one step: a crash leaves every
         // copy whole, at worst one number off.
         for (int i = backupCount - 1; i >= 1; --i) {
@@ -192,7 +205,13 @@ bool BackupDatabase(const QString& path, const QByteArray& bytes, const QString&
             if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
                 TraceLog(QStringLiteral("### Error on backup moving!"), to);
         }
-        const bool written = FileTools::WriteAtomically(newest, bytes, FileTools::OwnerOnly);
+        // The newest name is free once the copies moved up; a single copy
+        // is replaced in one step instead.
+        bool written = !files.FileExists(newest) && scratch.rename(newest);
+        if (written)
+            scratch.setAutoRemove(false); // it is the copy now
+        else
+            written = FileTools::WriteAtomically(newest, bytes, FileTools::OwnerOnly);
         if (!written)
             TraceLog(QStringLiteral("### Error on backup writing!"), newest);
         const QString monthly = folder + DatabaseMonthlyCopyName(path);

@@ -5,11 +5,9 @@
 #include "services/ErrorReport.h"
 #include "services/TraceLog.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <exception>
 #include <initializer_list>
@@ -22,9 +20,6 @@ namespace {
 
 // A database that large is no database of ours; refuse it before reading it whole.
 constexpr qint64 LargestDatabase = qint64(1) << 30;
-
-// A scratch file made before this time cannot be a save still going on.
-const QDateTime RunStart = QDateTime::currentDateTime();
 
 } // namespace
 
@@ -95,28 +90,20 @@ std::optional<FileKey> MakeFileKey(const QString& keyText, const QString& master
 
 int RemoveScratchLeftovers(const QString& database)
 {
-    const QFileInfo target(database);
-    const QRegularExpression scratch(
-        QStringLiteral("^") + QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-    int removed = 0;
-    const QFileInfoList candidates = target.dir().entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& candidate : candidates) {
-        if (!scratch.match(candidate.fileName()).hasMatch() || candidate.lastModified() >= RunStart)
-            continue;
-        // Only what is surely ours: a user's "Base.khm.backup" of another kind stays.
-        QFile file(candidate.absoluteFilePath());
+    // Only what is surely ours: a user's "Base.khm.backup" of another kind
+    // stays. A database keeps the mode the user gave it, so its scratch files
+    // are told by their content, not their mode.
+    const int removed = FileTools::RemoveScratchFiles(database, [](const QString& path) {
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            continue;
+            return false;
         const auto header
             = CipherEngine::Instance().InspectFile(file.read(CipherEngine::HeaderSize + CipherEngine::TagSize));
-        file.close();
         if (header.status == CipherEngine::FileStatus::NotKeyholmFile)
-            continue;
-        if (QFile::remove(candidate.absoluteFilePath())) {
-            TraceLog(QStringLiteral("Scratch file of an interrupted save removed"), candidate.absoluteFilePath());
-            ++removed;
-        }
-    }
+            return false;
+        TraceLog(QStringLiteral("Scratch file of an interrupted save removed"), path);
+        return true;
+    });
     return removed;
 }
 

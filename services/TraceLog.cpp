@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -54,7 +55,7 @@ bool IsBlank(const QString& text)
 }
 
 // Read by every TraceLog call before anything else.
-constinit std::atomic<bool> logEnabled{false};
+constinit std::atomic<bool> logEnabled { false };
 
 // Appends one field as UTF-8, cleaned on the way so that a line costs no
 // temporary texts: quotation marks go; in a label CR LF becomes " - ", in a
@@ -342,8 +343,8 @@ void StopTraceLog()
     state.secrets_.clear(); // no log, nothing to mask: the copies go
 }
 
-bool StartTraceLog(bool enabled, const QString& baseFolder, const QString& nameFragment, const QString& startLabel,
-                   bool closeHeader)
+bool StartTraceLog(
+    bool enabled, const QString& baseFolder, const QString& nameFragment, const QString& startLabel, bool closeHeader)
 {
     LogState& state = State();
     // A running log stays as it is when nothing changes: no rotation, no new header.
@@ -385,14 +386,20 @@ bool StartTraceLog(bool enabled, const QString& baseFolder, const QString& nameF
         const QString path = state.folder_ + name;
 
         if (files.FileExists(path)) {
-            // A log that cannot be kept as ".old" is lost either way: the new
-            // one starts empty.
-            (void)files.CopyWithExtension(path, QStringLiteral(".old"), QString());
-            files.DeleteFile(path);
+            // Moved rather than copied: that takes no room, so a full disk
+            // keeps the last log whole under one name or the other. A log
+            // that cannot be kept as ".old" is lost either way: the new one
+            // starts empty.
+            const QString old = state.folder_ + QFileInfo(name).completeBaseName() + QStringLiteral(".old");
+            if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(old).constData()) == 0)
+                QFile::setPermissions(old, FileTools::OwnerOnly);
+            else
+                files.DeleteFile(path);
         }
         state.file_.setFileName(path);
         // The log names files and folders of the user: for the user's eyes only.
-        if (!state.file_.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        if (!state.file_.open(
+                QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             state.fileName_.clear();
             return false;
         }
@@ -402,18 +409,26 @@ bool StartTraceLog(bool enabled, const QString& baseFolder, const QString& nameF
 
         const SystemInfo& info = SystemInfo::Instance();
         TraceLog(state.folder_, name);
-        TraceLog(QStringLiteral("START: ") + startLabel, ApplicationTitle() + QStringLiteral(" ") + QLatin1String(VersionNumber));
+        TraceLog(QStringLiteral("START: ") + startLabel,
+            ApplicationTitle() + QStringLiteral(" ") + QLatin1String(VersionNumber));
         TraceLog(TodayText(), QStringLiteral("isRunOff"));
         TraceLog(QStringLiteral("System information"), QString());
         const std::pair<const char*, QString> host[] = {
-            {"Country #1", info.CountryText1()},       {"Country #2", info.CountryText2()},
-            {"Language", info.LanguageName()},         {"Id Language", info.LanguageId()},
-            {"Currency", info.CurrencySymbol()},       {"Decimal", info.DecimalSeparator()},
-            {"Thousand", info.ThousandSeparator()},    {"Separator Date", info.DateSeparator()},
-            {"Short Date", info.ShortDateFormat()},    {"Long Date", info.LongDateFormat()},
-            {"Separator Time", info.TimeSeparator()},  {"Time Format", info.TimeFormat()},
-            {"User Name", info.UserName()},            {"Computer Name", info.ComputerName()},
-            {"Documents", info.DocumentsFolder()},
+            { "Country #1", info.CountryText1() },
+            { "Country #2", info.CountryText2() },
+            { "Language", info.LanguageName() },
+            { "Id Language", info.LanguageId() },
+            { "Currency", info.CurrencySymbol() },
+            { "Decimal", info.DecimalSeparator() },
+            { "Thousand", info.ThousandSeparator() },
+            { "Separator Date", info.DateSeparator() },
+            { "Short Date", info.ShortDateFormat() },
+            { "Long Date", info.LongDateFormat() },
+            { "Separator Time", info.TimeSeparator() },
+            { "Time Format", info.TimeFormat() },
+            { "User Name", info.UserName() },
+            { "Computer Name", info.ComputerName() },
+            { "Documents", info.DocumentsFolder() },
         };
         for (const auto& [label, value] : host)
             TraceLog(QString::fromLatin1(label), value);
@@ -421,6 +436,18 @@ bool StartTraceLog(bool enabled, const QString& baseFolder, const QString& nameF
             TraceLog(QStringLiteral("End of host config"), QString());
 
         lock.lock();
+        // A log whose first lines cannot reach the file (a full disk) is no
+        // log; its cut header goes, so that the next start keeps ".old".
+        const bool written = state.file_.write(state.buffer_) == state.buffer_.size() && state.file_.flush()
+            && state.file_.error() == QFileDevice::NoError;
+        state.buffer_.resize(0);
+        if (!written) {
+            state.file_.close();
+            QFile::remove(path);
+            state.enabled = false;
+            state.fileName_.clear();
+            return false;
+        }
         state.fileName_ = path;
         return true;
     } catch (...) {
@@ -522,13 +549,13 @@ std::optional<QList<TraceRecord>> ReadTraceLog(const QString& path)
     if (source.isEmpty() || !file.open(QIODevice::ReadOnly)) {
         const QString why = source.isEmpty() ? QStringLiteral("No trace log is being written") : file.errorString();
         ReportError(GetMessage(282) + QStringLiteral(" : \r\n") + (source.isEmpty() ? path.trimmed() : source), {},
-                    true, ErrorRecord::Make(ErrorRecord::FileNotFound, why));
+            true, ErrorRecord::Make(ErrorRecord::FileNotFound, why));
         return std::nullopt;
     }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         ReportError(QStringLiteral("Error on displaying the LOG file content: 2\r\n") + source, {}, true,
-                    ErrorRecord::Make(ErrorRecord::FileAccess, file.errorString()));
+            ErrorRecord::Make(ErrorRecord::FileAccess, file.errorString()));
         return std::nullopt;
     }
     return ParseTraceRecords(data);

@@ -1,5 +1,6 @@
-#include "support/TestFiles.h"
 #include "services/BackupCopies.h"
+#include "support/FullDisk.h"
+#include "support/TestFiles.h"
 
 #include "TraceLogCapture.h"
 #include "components/FileTools.h"
@@ -21,8 +22,8 @@ using keyholm::test::Read;
 using keyholm::test::Write;
 
 namespace {
-const char* const FrenchMonths[] = {"JANVIER", "FÉVRIER", "MARS", "AVRIL", "MAI", "JUIN", "JUILLET", "AOÛT",
-    "SEPTEMBRE", "OCTOBRE", "NOVEMBRE", "DÉCEMBRE"};
+const char* const FrenchMonths[] = { "JANVIER", "FÉVRIER", "MARS", "AVRIL", "MAI", "JUIN", "JUILLET", "AOÛT",
+    "SEPTEMBRE", "OCTOBRE", "NOVEMBRE", "DÉCEMBRE" };
 
 QString ThisMonthCopy()
 {
@@ -33,7 +34,7 @@ QString ThisMonthCopy()
 // The permission bits in octal ("600"), as ls shows them.
 QString ModeText(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return QStringLiteral("missing");
     return QString::number(info.st_mode & 07777, 8);
@@ -78,11 +79,12 @@ protected:
 TEST_F(BackupCopies, CountOfThreeKeepsThreeGenerationsNewestFirst)
 {
     ASSERT_TRUE(Open("v1", 3, backup_));
-    EXPECT_EQ(Backups(), QStringList({"1_Keyholm_khm.bak", ThisMonthCopy()}));
+    EXPECT_EQ(Backups(), QStringList({ "1_Keyholm_khm.bak", ThisMonthCopy() }));
 
-    for (const QByteArray v : {"v2", "v3", "v4", "v5"})
+    for (const QByteArray v : { "v2", "v3", "v4", "v5" })
         ASSERT_TRUE(Open(v, 3, backup_));
-    EXPECT_EQ(Backups(), QStringList({"1_Keyholm_khm.bak", "2_Keyholm_khm.bak", "3_Keyholm_khm.bak", ThisMonthCopy()}));
+    EXPECT_EQ(
+        Backups(), QStringList({ "1_Keyholm_khm.bak", "2_Keyholm_khm.bak", "3_Keyholm_khm.bak", ThisMonthCopy() }));
     EXPECT_EQ(Read(backup_ + "/1_Keyholm_khm.bak"), "v5");
     EXPECT_EQ(Read(backup_ + "/2_Keyholm_khm.bak"), "v4");
     EXPECT_EQ(Read(backup_ + "/3_Keyholm_khm.bak"), "v3");
@@ -103,12 +105,12 @@ TEST_F(BackupCopies, CountOfThreeKeepsThreeGenerationsNewestFirst)
 
 TEST_F(BackupCopies, CountOfOneOrLessKeepsOnePlainCopy)
 {
-    for (const int count : {1, 0, -2}) {
+    for (const int count : { 1, 0, -2 }) {
         QDir(backup_).removeRecursively();
         QDir().mkpath(backup_);
         ASSERT_TRUE(Open("old", count, backup_)) << count;
         ASSERT_TRUE(Open("new", count, backup_)) << count;
-        EXPECT_EQ(Backups(), QStringList({"Keyholm_khm.bak", ThisMonthCopy()})) << count;
+        EXPECT_EQ(Backups(), QStringList({ "Keyholm_khm.bak", ThisMonthCopy() })) << count;
         EXPECT_EQ(Read(backup_ + "/Keyholm_khm.bak"), "new") << count;
     }
 }
@@ -155,26 +157,25 @@ TEST_F(BackupCopies, DatabaseCopiesAreKeptPerFileAndOnlyWhenTheBytesChanged)
         Files after; // the whole backup folder
     };
     const QList<Case> cases = {
-        {"generations shift up and the oldest drops", 3, {},
-            {{a, "v1"}, {a, "v2"}, {a, "v3"}, {a, "v4"}, {a, "v5"}},
-            {{copy(a, 1), "v5"}, {copy(a, 2), "v4"}, {copy(a, 3), "v3"}, {monthly(a), "v5"}}},
+        { "generations shift up and the oldest drops", 3, {},
+            { { a, "v1" }, { a, "v2" }, { a, "v3" }, { a, "v4" }, { a, "v5" } },
+            { { copy(a, 1), "v5" }, { copy(a, 2), "v4" }, { copy(a, 3), "v3" }, { monthly(a), "v5" } } },
         // Three openings of an unchanged file keep the generations before it.
-        {"unchanged bytes take no new generation", 3, {},
-            {{a, "v1"}, {a, "v2"}, {a, "v2"}, {a, "v2"}, {a, "v2"}},
-            {{copy(a, 1), "v2"}, {copy(a, 2), "v1"}, {monthly(a), "v2"}}},
-        {"files of one name in two folders keep their own copies", 3, {},
-            {{a, "a1"}, {b, "b1"}, {a, "a2"}},
-            {{copy(a, 1), "a2"}, {copy(a, 2), "a1"}, {monthly(a), "a2"}, {copy(b, 1), "b1"}, {monthly(b), "b1"}}},
-        {"a count of one keeps a single copy", 1, {},
-            {{a, "v1"}, {a, "v2"}},
-            {{copy(a, 0), "v2"}, {monthly(a), "v2"}}},
-        {"copies named by an earlier version are left for a restore by hand", 3,
-            {{"1_Perso_khm.bak", "old1"}, {"2_Perso_khm.bak", "old2"}, {"3_Perso_khm.bak", "old3"},
-                {"Perso_khm_" + month + "_.bak", "old month"}},
-            {{a, "v1"}, {a, "v2"}, {a, "v3"}, {a, "v4"}},
-            {{"1_Perso_khm.bak", "old1"}, {"2_Perso_khm.bak", "old2"}, {"3_Perso_khm.bak", "old3"},
-                {"Perso_khm_" + month + "_.bak", "old month"}, {copy(a, 1), "v4"}, {copy(a, 2), "v3"},
-                {copy(a, 3), "v2"}, {monthly(a), "v4"}}},
+        { "unchanged bytes take no new generation", 3, {},
+            { { a, "v1" }, { a, "v2" }, { a, "v2" }, { a, "v2" }, { a, "v2" } },
+            { { copy(a, 1), "v2" }, { copy(a, 2), "v1" }, { monthly(a), "v2" } } },
+        { "files of one name in two folders keep their own copies", 3, {}, { { a, "a1" }, { b, "b1" }, { a, "a2" } },
+            { { copy(a, 1), "a2" }, { copy(a, 2), "a1" }, { monthly(a), "a2" }, { copy(b, 1), "b1" },
+                { monthly(b), "b1" } } },
+        { "a count of one keeps a single copy", 1, {}, { { a, "v1" }, { a, "v2" } },
+            { { copy(a, 0), "v2" }, { monthly(a), "v2" } } },
+        { "copies named by an earlier version are left for a restore by hand", 3,
+            { { "1_Perso_khm.bak", "old1" }, { "2_Perso_khm.bak", "old2" }, { "3_Perso_khm.bak", "old3" },
+                { "Perso_khm_" + month + "_.bak", "old month" } },
+            { { a, "v1" }, { a, "v2" }, { a, "v3" }, { a, "v4" } },
+            { { "1_Perso_khm.bak", "old1" }, { "2_Perso_khm.bak", "old2" }, { "3_Perso_khm.bak", "old3" },
+                { "Perso_khm_" + month + "_.bak", "old month" }, { copy(a, 1), "v4" }, { copy(a, 2), "v3" },
+                { copy(a, 3), "v2" }, { monthly(a), "v4" } } },
     };
 
     const mode_t savedUmask = ::umask(022);
@@ -205,6 +206,30 @@ TEST_F(BackupCopies, DatabaseCopiesAreKeptPerFileAndOnlyWhenTheBytesChanged)
     EXPECT_FALSE(BackupDatabase(QString(), "x", backup_, 3));
 }
 
+// A copy that cannot be written (a full disk) moves no older copy: each
+// generation stays whole at its number, and nothing is left beside them.
+TEST_F(BackupCopies, ACopyThatCannotBeWrittenKeepsEveryGenerationInPlace)
+{
+    const QString a = work_.path() + "/Perso.khm";
+    for (const char version : { '1', '2', '3' })
+        ASSERT_TRUE(BackupDatabase(a, QByteArray(4000, version), backup_, 3));
+    const QStringList before = Backups();
+    QMap<QString, QByteArray> copies;
+    for (const QString& name : before)
+        copies[name] = Read(backup_ + "/" + name);
+    bool written = true;
+    {
+        test::FullDisk disk(100);
+        ASSERT_TRUE(disk.Active());
+        written = BackupDatabase(a, QByteArray(4000, '4'), backup_, 3);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Backups(), before);
+    for (const QString& name : before)
+        EXPECT_EQ(Read(backup_ + "/" + name), copies[name]) << qPrintable(name);
+    EXPECT_EQ(Read(backup_ + "/" + DatabaseCopyName(a, 1)), QByteArray(4000, '3'));
+}
+
 TEST(BackupCopyNames, CutTheFileNameAtItsLastDot)
 {
     EXPECT_EQ(BackupCopyName("/home/a.b/Keyholm.khm", ".bak"), "Keyholm_khm.bak");
@@ -214,7 +239,8 @@ TEST(BackupCopyNames, CutTheFileNameAtItsLastDot)
     EXPECT_EQ(BackupCopyName("Preference.opt", ".bak", 3), "3_Preference_opt.bak");
     const QLocale saved = SystemInfo::Instance().Locale();
     SystemInfo::Instance().SetLocale(QLocale(QLocale::French, QLocale::France));
-    EXPECT_EQ(MonthlyCopyName("/x/Keyholm.khm", ".bak", QDate(2024, 2, 10)), QString::fromUtf8("Keyholm_khm_FÉVRIER_.bak"));
+    EXPECT_EQ(
+        MonthlyCopyName("/x/Keyholm.khm", ".bak", QDate(2024, 2, 10)), QString::fromUtf8("Keyholm_khm_FÉVRIER_.bak"));
     EXPECT_EQ(MonthlyCopyName("/x/Keyholm.khm", ".bak", QDate(2024, 8, 1)), QString::fromUtf8("Keyholm_khm_AOÛT_.bak"));
     SystemInfo::Instance().SetLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     EXPECT_EQ(MonthlyCopyName("/x/Keyholm.khm", ".bak", QDate(2024, 8, 1)), "Keyholm_khm_AUGUST_.bak");

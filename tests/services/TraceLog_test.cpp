@@ -1,5 +1,6 @@
-#include "support/TestFiles.h"
 #include "TraceLogCapture.h"
+#include "support/FullDisk.h"
+#include "support/TestFiles.h"
 
 #include "components/CipherEngine.h"
 #include "components/Version.h"
@@ -43,7 +44,7 @@ struct RepeatCase {
     std::vector<const char*> written;
 };
 
-class TraceLogRepeat : public TraceLogCapture, public ::testing::WithParamInterface<RepeatCase> {};
+class TraceLogRepeat : public TraceLogCapture, public ::testing::WithParamInterface<RepeatCase> { };
 
 TEST_P(TraceLogRepeat, KeepsTheFirstOfARunOfEqualLabels)
 {
@@ -57,14 +58,13 @@ TEST_P(TraceLogRepeat, KeepsTheFirstOfARunOfEqualLabels)
     EXPECT_EQ(NewLabels(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TraceLogRepeat,
-    ::testing::Values(RepeatCase{"SameLabelTwice", {"Open", "Open"}, {"Open"}},
-                      RepeatCase{"SameLabelAfterAnother", {"Open", "Read", "Open"}, {"Open", "Read", "Open"}},
-                      RepeatCase{"CaseCounts", {"open", "Open"}, {"open", "Open"}},
-                      // a blank label writes nothing and leaves the last label as it was
-                      RepeatCase{"BlankBetweenEqualLabels", {"Open", "   ", "", "Open"}, {"Open"}},
-                      RepeatCase{"BlankOnly", {" ", "\t"}, {}}),
+INSTANTIATE_TEST_SUITE_P(Cases, TraceLogRepeat,
+    ::testing::Values(RepeatCase { "SameLabelTwice", { "Open", "Open" }, { "Open" } },
+        RepeatCase { "SameLabelAfterAnother", { "Open", "Read", "Open" }, { "Open", "Read", "Open" } },
+        RepeatCase { "CaseCounts", { "open", "Open" }, { "open", "Open" } },
+        // a blank label writes nothing and leaves the last label as it was
+        RepeatCase { "BlankBetweenEqualLabels", { "Open", "   ", "", "Open" }, { "Open" } },
+        RepeatCase { "BlankOnly", { " ", "\t" }, {} }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TraceLogCapture, RepeatedLabelKeepsTheFirstDetail)
@@ -102,7 +102,7 @@ TEST_F(TraceLogCapture, UntimedRecordsAreInTheFileButNotInTheViewer)
     QStringList all;
     for (const TraceRecord& r : NewLines())
         all << r.label;
-    EXPECT_EQ(all, (QStringList{"Shown", "Hidden", "Shown again"}));
+    EXPECT_EQ(all, (QStringList { "Shown", "Hidden", "Shown again" }));
 
     const auto viewed = ReadTraceLog({});
     ASSERT_TRUE(viewed);
@@ -144,12 +144,13 @@ TEST_F(TraceLogCapture, HeaderHoldsFolderStartDateAndHostLines)
     EXPECT_EQ(header[0].label, QDir::toNativeSeparators(folder_.path() + "/Log/"));
     EXPECT_EQ(header[0].detail, LogName());
     EXPECT_EQ(header[1].label, "START: test");
-    EXPECT_TRUE(header[1].detail.endsWith(QStringLiteral(" %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionPatch)));
+    EXPECT_TRUE(
+        header[1].detail.endsWith(QStringLiteral(" %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionPatch)));
     EXPECT_EQ(header[2].detail, "isRunOff");
     EXPECT_EQ(header[3].label, "System information");
-    const QStringList host = {"Country #1",  "Country #2",     "Language",    "Id Language", "Currency",
-                              "Decimal",     "Thousand",       "Separator Date", "Short Date", "Long Date",
-                              "Separator Time", "Time Format", "User Name",   "Computer Name", "Documents"};
+    const QStringList host
+        = { "Country #1", "Country #2", "Language", "Id Language", "Currency", "Decimal", "Thousand", "Separator Date",
+              "Short Date", "Long Date", "Separator Time", "Time Format", "User Name", "Computer Name", "Documents" };
     for (int i = 0; i < host.size(); ++i)
         EXPECT_EQ(header[4 + i].label, host[i]);
 }
@@ -171,11 +172,11 @@ TEST(TraceLogStart, CloseHeaderEndsTheHeaderWithItsLine)
 
 struct FolderCase {
     const char* name;
-    const char* base;   // below the temporary folder
+    const char* base; // below the temporary folder
     const char* folder; // the log folder expected, below it
 };
 
-class TraceLogFolderRule : public ::testing::TestWithParam<FolderCase> {};
+class TraceLogFolderRule : public ::testing::TestWithParam<FolderCase> { };
 
 TEST_P(TraceLogFolderRule, UsesALogSubfolderUnlessTheBaseIsOne)
 {
@@ -192,14 +193,13 @@ TEST_P(TraceLogFolderRule, UsesALogSubfolderUnlessTheBaseIsOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TraceLogFolderRule,
-                         ::testing::Values(FolderCase{"WithSeparator", "/data/", "/data/Log/"},
-                                           FolderCase{"WithoutSeparator", "/data", "/data/Log/"},
-                                           FolderCase{"LogWithSeparator", "/Log/", "/Log/"},
-                                           FolderCase{"LogWithoutSeparator", "/Log", "/Log/"},
-                                           FolderCase{"OnlyTheLastNameCounts", "/Log/data/", "/Log/data/Log/"},
-                                           FolderCase{"NameIsExact", "/Logs", "/Logs/Log/"},
-                                           FolderCase{"MissingParentsAreMade", "/a/b/c/", "/a/b/c/Log/"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+    ::testing::Values(FolderCase { "WithSeparator", "/data/", "/data/Log/" },
+        FolderCase { "WithoutSeparator", "/data", "/data/Log/" }, FolderCase { "LogWithSeparator", "/Log/", "/Log/" },
+        FolderCase { "LogWithoutSeparator", "/Log", "/Log/" },
+        FolderCase { "OnlyTheLastNameCounts", "/Log/data/", "/Log/data/Log/" },
+        FolderCase { "NameIsExact", "/Logs", "/Logs/Log/" },
+        FolderCase { "MissingParentsAreMade", "/a/b/c/", "/a/b/c/Log/" }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TraceLogStart, FailsAndStaysOffWhenTheFolderCannotBeMade)
 {
@@ -268,6 +268,36 @@ TEST(TraceLogStart, RotatesOnlyOnARealRestart)
     StopTraceLog();
 }
 
+// A full disk at a start: the last log stays whole as ".old" (moved, not
+// copied), and the start says it failed rather than run a log that cannot
+// be written; the next start still finds the last log in ".old".
+TEST(TraceLogStart, AFullDiskKeepsTheLastLogAndFailsTheStart)
+{
+    QTemporaryDir root;
+    StopTraceLog();
+    ASSERT_TRUE(StartTraceLog(true, root.path(), {}, "first", true));
+    const QString path = TraceLogPath();
+    const QString old = QFileInfo(path).path() + "/" + OldName();
+    for (int line = 0; line < 200; ++line)
+        TraceLog(QString("Line %1").arg(line), "x");
+    StopTraceLog();
+    const QByteArray last = Read(path);
+    bool started = true;
+    {
+        test::FullDisk disk(64);
+        ASSERT_TRUE(disk.Active());
+        started = StartTraceLog(true, root.path(), {}, "second", true);
+    }
+    EXPECT_FALSE(started);
+    EXPECT_FALSE(TraceLogEnabled());
+    EXPECT_EQ(Read(old), last);
+    EXPECT_FALSE(QFileInfo::exists(path)) << "no cut log is left to push the last one out";
+
+    ASSERT_TRUE(StartTraceLog(true, root.path(), {}, "third", false));
+    EXPECT_EQ(Read(old), last);
+    StopTraceLog();
+}
+
 // --- the reader -------------------------------------------------------------------
 
 TEST(TraceLogReader, ParsesRecordsAndPassesOverDamage)
@@ -281,9 +311,9 @@ TEST(TraceLogReader, ParsesRecordsAndPassesOverDamage)
                             "\"10:00:03\",\"Cut short";
     const QList<TraceRecord> timed = ParseTraceRecords(text);
     ASSERT_EQ(timed.size(), 3);
-    EXPECT_EQ(timed[0], (TraceRecord{"10:00:00", "One", "first"}));
-    EXPECT_EQ(timed[1], (TraceRecord{"10:00:01", "Two", "line one\r\nline two"}));
-    EXPECT_EQ(timed[2], (TraceRecord{"10:00:02", "Three, with comma", ""}));
+    EXPECT_EQ(timed[0], (TraceRecord { "10:00:00", "One", "first" }));
+    EXPECT_EQ(timed[1], (TraceRecord { "10:00:01", "Two", "line one\r\nline two" }));
+    EXPECT_EQ(timed[2], (TraceRecord { "10:00:02", "Three, with comma", "" }));
     const QList<TraceRecord> all = ParseTraceRecords(text, true);
     ASSERT_EQ(all.size(), 4);
     EXPECT_EQ(all[1].label, "Untimed");
@@ -324,13 +354,13 @@ TEST_F(TraceLogCapture, ASessionWithSecretsLeavesNoneOfThemInTheLog)
     TraceLog("Entry copied " + login, "login " + login + "]|[password " + password);
     TraceLog(password, "as a label", false);
     ReportError("Error on opening the database with " + master, login, false,
-                ErrorRecord::Make(ErrorRecord::InvalidCall, "bad key " + password));
+        ErrorRecord::Make(ErrorRecord::InvalidCall, "bad key " + password));
     GetMessage(399);
     StopTraceLog();
 
     const QByteArray bytes = Bytes();
     EXPECT_TRUE(bytes.contains("Typed answer\",\"***\""));
-    for (const QString& secret : {master, password, login}) {
+    for (const QString& secret : { master, password, login }) {
         EXPECT_FALSE(bytes.contains(secret.toUtf8())) << secret.toStdString();
         // nor the pieces that cleaning the fields would leave of it
         for (const QString& piece : secret.split(QRegularExpression(R"(["\]\|\[])"), Qt::SkipEmptyParts))
