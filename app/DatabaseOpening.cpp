@@ -5,8 +5,8 @@
 #include "database/DatabaseFile.h"
 #include "database/DatabaseTree.h"
 #include "entries/Selection.h"
-#include "entries/TreeCommands.h"
 #include "entries/Trash.h"
+#include "entries/TreeCommands.h"
 #include "services/ErrorReport.h"
 #include "services/ui/Messages.h"
 

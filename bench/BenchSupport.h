@@ -16,8 +16,7 @@ inline void Report(const std::string& name, double value, const char* unit)
 }
 
 // Milliseconds taken by the fastest of `repeat` runs of `work`.
-template <class Work>
-double BestMs(int repeat, Work&& work)
+template <class Work> double BestMs(int repeat, Work&& work)
 {
     double best = 1e300;
     for (int i = 0; i < repeat; ++i) {
@@ -42,6 +41,9 @@ inline long ResidentKiB(const char* field = "VmRSS:")
     return 0;
 }
 
-inline long PeakResidentKiB() { return ResidentKiB("VmHWM:"); }
+inline long PeakResidentKiB()
+{
+    return ResidentKiB("VmHWM:");
+}
 
 } // namespace keyholm::bench

@@ -27,7 +27,7 @@ QByteArray FileOf(int keys)
 
 int main()
 {
-    for (const int keys : {5'000, 50'000, 500'000}) {
+    for (const int keys : { 5'000, 50'000, 500'000 }) {
         const QByteArray file = FileOf(keys);
         bool parsed = true;
         const double ms = bench::BestMs(5, [&] { parsed = parsed && OptionStore::Parse(file).has_value(); });

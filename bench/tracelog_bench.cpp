@@ -15,7 +15,7 @@ namespace {
 // repeat rule does not skip the lines.
 double NsPerCall(int calls, bool sameLabel)
 {
-    const QString labels[2] = {QStringLiteral("Open the password file"), QStringLiteral("Read the node tag")};
+    const QString labels[2] = { QStringLiteral("Open the password file"), QStringLiteral("Read the node tag") };
     const QString detail = QStringLiteral("/home/user/Documents/Keyholm/Banques.khm]|[1234");
     const double ms = bench::BestMs(3, [&] {
         for (int i = 0; i < calls; ++i)

@@ -99,10 +99,11 @@ std::unique_ptr<Database> OpenDatabase(const QString& path, SecretInput& input, 
         return nullptr;
     }
     if (!read.header.isProtected && WasProtected(path)) {
-        const QString replaced = QStringLiteral("Le fichier %1 n'est plus protégé par un mot de passe maître, alors qu'il "
-                                                "l'était à sa dernière ouverture. Il a pu être remplacé par un autre "
-                                                "fichier.")
-                                     .arg(path);
+        const QString replaced
+            = QStringLiteral("Le fichier %1 n'est plus protégé par un mot de passe maître, alors qu'il "
+                             "l'était à sa dernière ouverture. Il a pu être remplacé par un autre "
+                             "fichier.")
+                  .arg(path);
         // Secrets written into a stand-in would be kept in clear.
         if (access == Access::Write) {
             Fail(replaced + QStringLiteral(" Rien n'y est écrit : ouvrez-le d'abord dans Keyholm."));

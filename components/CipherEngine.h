@@ -41,11 +41,11 @@ public:
 
     enum class FileStatus {
         Ok,
-        WrongKey,       // a whole Keyholm file, but not for this key or password
-        Damaged,        // a Keyholm file that was changed or cut short
+        WrongKey, // a whole Keyholm file, but not for this key or password
+        Damaged, // a Keyholm file that was changed or cut short
         NotKeyholmFile, // no Keyholm magic at the start
-        NewerVersion,   // written by a later Keyholm
-        Failed,         // the decoding could not run (libsodium or memory)
+        NewerVersion, // written by a later Keyholm
+        Failed, // the decoding could not run (libsodium or memory)
     };
 
     // What the header tells before any key is known; `status` is Ok when the
@@ -77,7 +77,8 @@ public:
     // The coded field; empty for an empty text or when coding fails.
     [[nodiscard]] QString CodeText(const QString& text, const QString& keyText, const QString& numericText) const;
     // The text back; empty for a damaged or foreign coded text.
-    [[nodiscard]] QString DecodeText(const QString& codedText, const QString& keyText, const QString& numericText) const;
+    [[nodiscard]] QString DecodeText(
+        const QString& codedText, const QString& keyText, const QString& numericText) const;
 
     // Decodes many coded texts of one key text, its keys derived once (a
     // search through every login). The keys are wiped with it.
@@ -109,16 +110,16 @@ public:
 
     // Derives the key from the header's salt and parameters (the master
     // password is ignored for a file that has none) and decodes.
-    [[nodiscard]] DecodedFile DecodeFile(const QByteArray& container, const QString& keyText, const QString& numericText,
-        const QString& masterPassword) const;
+    [[nodiscard]] DecodedFile DecodeFile(const QByteArray& container, const QString& keyText,
+        const QString& numericText, const QString& masterPassword) const;
     // Decodes with a key already derived for this file.
     [[nodiscard]] DecodedFile DecodeFile(const QByteArray& container, const FileKey& key) const;
 
     // True when `masterPassword` is the one `key` was derived from: one
     // derivation with the key's salt and cost, compared in constant time.
     // The password itself is never kept anywhere to compare it with.
-    [[nodiscard]] bool VerifyMasterPassword(const FileKey& key, const QString& keyText, const QString& numericText,
-        const QString& masterPassword) const;
+    [[nodiscard]] bool VerifyMasterPassword(
+        const FileKey& key, const QString& keyText, const QString& numericText, const QString& masterPassword) const;
 
     // A new random password from PasswordAlphabet(), with at least one
     // capital, small letter, digit and sign. Its length is drawn between the
@@ -144,8 +145,8 @@ public:
 private:
     friend class SingleInstance<CipherEngine>;
     CipherEngine();
-    std::optional<FileKey> DeriveKey(const QString& keyText, const QString& numericText,
-        const QString& masterPassword, const FileKey::Params& params, const FileKey::Salt& salt) const;
+    std::optional<FileKey> DeriveKey(const QString& keyText, const QString& numericText, const QString& masterPassword,
+        const FileKey::Params& params, const FileKey::Salt& salt) const;
 
     bool ready_ = false;
 };

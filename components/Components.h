@@ -13,8 +13,7 @@ namespace detail {
 void OnRelease(std::function<void()> release);
 }
 
-template <class T>
-class SingleInstance {
+template <class T> class SingleInstance {
 public:
     static T& Instance()
     {

@@ -13,7 +13,7 @@ const QString& NumericParameterText()
 {
     static const QString text = [] {
         QString digits;
-        for (int part : {1618, 339, 887, 4989})
+        for (int part : { 1618, 339, 887, 4989 })
             digits += QString::number(part);
         return digits;
     }();

@@ -8,7 +8,7 @@ namespace keyholm {
 
 FileKey::Params FileKey::Params::Moderate()
 {
-    return {crypto_pwhash_argon2id_OPSLIMIT_MODERATE, crypto_pwhash_argon2id_MEMLIMIT_MODERATE};
+    return { crypto_pwhash_argon2id_OPSLIMIT_MODERATE, crypto_pwhash_argon2id_MEMLIMIT_MODERATE };
 }
 
 FileKey::FileKey(bool isProtected, const Params& params, const Salt& salt)

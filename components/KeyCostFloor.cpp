@@ -8,7 +8,7 @@ namespace keyholm {
 
 FileKey::Params FileKey::Params::WritingFloor()
 {
-    return {crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE};
+    return { crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE };
 }
 
 } // namespace keyholm

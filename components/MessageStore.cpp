@@ -9,7 +9,7 @@ constexpr int ProblemsListed = 5;
 // A messages file is some kilobytes of text; a bigger file is not read, so
 // that a stray file cannot hold up the start.
 constexpr qint64 MaxFileSize = 4 * 1024 * 1024;
-}
+} // namespace
 
 bool MessageStore::Initialize(const QString& dataFolder, const QString& programFile, const QString& traceFolder)
 {
@@ -76,7 +76,7 @@ QHash<int, QString> MessageStore::Parse(const QByteArray& data, QStringList* pro
 
 bool MessageStore::Open(Database& database, const QString& path)
 {
-    database = Database{};
+    database = Database {};
     problems_.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -131,7 +131,9 @@ QString MessageStore::Status(const Database& database, const char* which)
 {
     if (!database.open)
         return QString::fromLatin1(which) + QStringLiteral(": not open");
-    return QStringLiteral("%1: %2 (%3 messages)").arg(QString::fromLatin1(which), database.path).arg(database.texts.size());
+    return QStringLiteral("%1: %2 (%3 messages)")
+        .arg(QString::fromLatin1(which), database.path)
+        .arg(database.texts.size());
 }
 
 QString MessageStore::UserStatus() const
@@ -146,18 +148,18 @@ QString MessageStore::MainStatus() const
 
 void MessageStore::CloseUser(const QString&)
 {
-    user_ = Database{};
+    user_ = Database {};
 }
 
 void MessageStore::CloseMain(const QString&)
 {
-    main_ = Database{};
+    main_ = Database {};
 }
 
 void MessageStore::Release()
 {
-    user_ = Database{};
-    main_ = Database{};
+    user_ = Database {};
+    main_ = Database {};
     problems_.clear();
     dataFolder_.clear();
     programFile_.clear();

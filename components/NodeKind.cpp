@@ -1,5 +1,5 @@
-#include "components/NodeImages.h"
 #include "components/NodeKind.h"
+#include "components/NodeImages.h"
 
 #include "components/TreeNode.h"
 

@@ -86,13 +86,34 @@ QLocale SystemInfo::Effective(const QLocale& locale)
     return locale;
 }
 
-QString SystemInfo::CountryText1() const { return locale_.nativeTerritoryName(); }
-QString SystemInfo::CountryText2() const { return QLocale::territoryToString(locale_.territory()); }
-QString SystemInfo::LanguageName() const { return locale_.nativeLanguageName(); }
-QString SystemInfo::LanguageId() const { return locale_.name(); }
-QString SystemInfo::CurrencySymbol() const { return locale_.currencySymbol(); }
-QString SystemInfo::DecimalSeparator() const { return locale_.decimalPoint(); }
-QString SystemInfo::ThousandSeparator() const { return locale_.groupSeparator(); }
+QString SystemInfo::CountryText1() const
+{
+    return locale_.nativeTerritoryName();
+}
+QString SystemInfo::CountryText2() const
+{
+    return QLocale::territoryToString(locale_.territory());
+}
+QString SystemInfo::LanguageName() const
+{
+    return locale_.nativeLanguageName();
+}
+QString SystemInfo::LanguageId() const
+{
+    return locale_.name();
+}
+QString SystemInfo::CurrencySymbol() const
+{
+    return locale_.currencySymbol();
+}
+QString SystemInfo::DecimalSeparator() const
+{
+    return locale_.decimalPoint();
+}
+QString SystemInfo::ThousandSeparator() const
+{
+    return locale_.groupSeparator();
+}
 
 QString SystemInfo::DateSeparator() const
 {
@@ -112,7 +133,10 @@ QString SystemInfo::ShortDateFormat() const
     return format;
 }
 
-QString SystemInfo::LongDateFormat() const { return locale_.dateFormat(QLocale::LongFormat); }
+QString SystemInfo::LongDateFormat() const
+{
+    return locale_.dateFormat(QLocale::LongFormat);
+}
 
 QString SystemInfo::TimeSeparator() const
 {
@@ -123,7 +147,10 @@ QString SystemInfo::TimeSeparator() const
     return QStringLiteral(":");
 }
 
-QString SystemInfo::TimeFormat() const { return locale_.timeFormat(QLocale::LongFormat); }
+QString SystemInfo::TimeFormat() const
+{
+    return locale_.timeFormat(QLocale::LongFormat);
+}
 
 QString SystemInfo::UserName() const
 {
@@ -132,7 +159,10 @@ QString SystemInfo::UserName() const
     return qEnvironmentVariable("USER");
 }
 
-QString SystemInfo::ComputerName() const { return QSysInfo::machineHostName(); }
+QString SystemInfo::ComputerName() const
+{
+    return QSysInfo::machineHostName();
+}
 
 QString SystemInfo::DocumentsFolder() const
 {
@@ -154,14 +184,14 @@ SystemInfo::DriveCode SystemInfo::DriveType(const QString& path) const
     }
     const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
     const QByteArray native = QFile::encodeName(folder);
-    struct statvfs fs {};
+    struct statvfs fs { };
     if (::statvfs(native.constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY))
         return CdRom;
     if (::access(native.constData(), W_OK) != 0)
         return CdRom;
     // The super-user may write anywhere; a folder with no write bit at all is
     // still meant to be read-only.
-    struct stat st {};
+    struct stat st { };
     if (::geteuid() == 0 && ::stat(native.constData(), &st) == 0 && (st.st_mode & 0222) == 0)
         return CdRom;
     return Fixed;

@@ -20,10 +20,10 @@ public:
     // For tests and for a user who wants another regional setting.
     void SetLocale(const QLocale& locale);
 
-    QString CountryText1() const;   // the country's own name
-    QString CountryText2() const;   // its English name
+    QString CountryText1() const; // the country's own name
+    QString CountryText2() const; // its English name
     QString LanguageName() const;
-    QString LanguageId() const;     // "fr_FR"
+    QString LanguageId() const; // "fr_FR"
     QString CurrencySymbol() const;
     QString DecimalSeparator() const;
     QString ThousandSeparator() const;

@@ -1,12 +1,12 @@
 #include "database/DatabaseTree.h"
 
+#include "components/NodeImages.h"
+#include "components/NodeKind.h"
+#include "components/NodeTags.h"
 #include "components/SystemInfo.h"
 #include "components/TextTools.h"
 #include "components/TreeStore.h"
 #include "services/ErrorReport.h"
-#include "components/NodeImages.h"
-#include "components/NodeKind.h"
-#include "components/NodeTags.h"
 #include "services/TraceLog.h"
 
 #include <QCheckBox>
@@ -143,10 +143,8 @@ void DatabaseTree::CheckDataTree()
         const Service services[] = {
             { { NodeImage::InfoNot, NodeImage::Info }, &DatabaseTree::CreateDefaultInfoNode, false },
             { { NodeImage::StatNot, NodeImage::Stat }, &DatabaseTree::CreateDefaultStatNode, false },
-            { { NodeImage::OptionNot, NodeImage::Option }, &DatabaseTree::CreateDefaultOptionNode,
-                false },
-            { { NodeImage::TrashNot, NodeImage::Trash, NodeImage::TrashKey,
-                  NodeImage::TrashKeyNot },
+            { { NodeImage::OptionNot, NodeImage::Option }, &DatabaseTree::CreateDefaultOptionNode, false },
+            { { NodeImage::TrashNot, NodeImage::Trash, NodeImage::TrashKey, NodeImage::TrashKeyNot },
                 &DatabaseTree::CreateDefaultTrashNode, true },
         };
         const TreeStore& store = TreeStore::Instance();
@@ -201,8 +199,7 @@ void DatabaseTree::CheckNodeInfo(TreeNode* node)
             return;
         }
         const int entries = TreeStore::Instance().CountNodes(Tree(), node, NodeImage::Password, true, false);
-        if (image.contains(NodeImage::Dir)
-            && (image == NodeImage::DirNot || image == NodeImage::DirKeyNot)) {
+        if (image.contains(NodeImage::Dir) && (image == NodeImage::DirNot || image == NodeImage::DirKeyNot)) {
             node->SetImage(entries > 0 ? NodeImage::DirKeyNot : NodeImage::DirNot);
             node->SetSelectedImage(entries > 0 ? NodeImage::DirKey : NodeImage::Dir);
         } else if (image.contains(NodeImage::Trash)) {

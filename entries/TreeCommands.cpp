@@ -82,8 +82,7 @@ void TreeCommands::Search()
         ShowInfo(SelectNode);
         return;
     }
-    const int index
-        = procedures_.SearchOnPasswordTree(node, QStringLiteral("A partir de ") + node->Text().trimmed());
+    const int index = procedures_.SearchOnPasswordTree(node, QStringLiteral("A partir de ") + node->Text().trimmed());
     if (index >= 1)
         state_.RequestSelection(Tree().NodeAt(index));
 }

@@ -51,20 +51,18 @@ struct ErrorRecord {
 
     int number = NoError;
     QString description;
-    QString source;   // the procedure where the error arose
-    int line = 0;     // 0 when unknown
+    QString source; // the procedure where the error arose
+    int line = 0; // 0 when unknown
     int systemCode = 0; // errno of the failed system call, 0 when none
 
     bool IsError() const { return number != NoError; }
 
-    static ErrorRecord FromException(const std::exception& error,
-                                     SourceLocation where = SourceLocation::current());
+    static ErrorRecord FromException(const std::exception& error, SourceLocation where = SourceLocation::current());
     // errnoValue is the errno of the failed call (0 makes no record);
     // description says what failed.
-    static ErrorRecord FromErrno(int errnoValue, const QString& description = {},
-                                 SourceLocation where = SourceLocation::current());
-    static ErrorRecord Make(int number, const QString& description,
-                            SourceLocation where = SourceLocation::current());
+    static ErrorRecord FromErrno(
+        int errnoValue, const QString& description = {}, SourceLocation where = SourceLocation::current());
+    static ErrorRecord Make(int number, const QString& description, SourceLocation where = SourceLocation::current());
 
     // The text of the details part of a report (empty for no error):
     // "Error #n - Line n° l by source", the description, and the system text
@@ -76,8 +74,7 @@ struct ErrorRecord {
 // message, detail the record's details) and, when show is true, shows it in
 // an error box with the details. "<BR>" and "<br>" in the message are line
 // breaks. Never fails the caller.
-void ReportError(const QString& message, const QString& context = {}, bool show = true,
-                 const ErrorRecord& error = {});
+void ReportError(const QString& message, const QString& context = {}, bool show = true, const ErrorRecord& error = {});
 
 // The report of a procedure's failure caught as an exception: its message
 // in an error box, with the exception's details and where it was caught.

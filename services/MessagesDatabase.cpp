@@ -105,9 +105,9 @@ QString GetMessage(int number, bool showNumber)
     } catch (...) {
     }
     if (text == notFound)
-        ReportError(QStringLiteral("Unable to get the Message Id from all databases: ") + numberText + QLatin1Char('\t')
-                        + text,
-                    {}, false);
+        ReportError(
+            QStringLiteral("Unable to get the Message Id from all databases: ") + numberText + QLatin1Char('\t') + text,
+            {}, false);
     return WithLineBreaks(text);
 }
 
@@ -120,13 +120,13 @@ bool OpenMessages(const QString& userFile, const QString& dataFolder, const QStr
     try {
         const FileTools& files = FileTools::Instance();
         const QString data = files.WithFolderSeparator(dataFolder.isEmpty() ? files.DataFolder() : dataFolder);
-        const QString program = files.WithFolderSeparator(programFolder.isEmpty() ? QCoreApplication::applicationDirPath()
-                                                                                  : programFolder);
+        const QString program = files.WithFolderSeparator(
+            programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder);
         TraceLog(QStringLiteral("Open the Messages Database: False"), userFile.trimmed());
 
         MessageStore& store = MessageStore::Instance();
-        if (!store.Initialize(data, QCoreApplication::applicationFilePath(),
-                              TraceLogEnabled() ? TraceLogFolder() : QString())) {
+        if (!store.Initialize(
+                data, QCoreApplication::applicationFilePath(), TraceLogEnabled() ? TraceLogFolder() : QString())) {
             ReportError(QStringLiteral("Unable to initialize the Messages Database"), userFile.trimmed(), true);
             store.Release();
             return false;
@@ -159,7 +159,8 @@ bool OpenMessages(const QString& userFile, const QString& dataFolder, const QStr
         }
 
         TraceLog(QStringLiteral("Messages Database is opened"),
-                 QStringLiteral("User: ") + BoolText(state.userOpen) + QStringLiteral(" - Main: ") + BoolText(state.mainOpen));
+            QStringLiteral("User: ") + BoolText(state.userOpen) + QStringLiteral(" - Main: ")
+                + BoolText(state.mainOpen));
     } catch (...) {
         ReportError(QStringLiteral("Error on opening the Messages Database"), userFile.trimmed(), true);
     }

@@ -35,8 +35,8 @@ void TraceLog(const QString& label, const QString& detail, bool withTime = true)
 // changes nothing and gives false. Each real start moves the previous file to
 // ".old" and writes the header (folder, start line, date, host information,
 // and "End of host config" when closeHeader is true).
-bool StartTraceLog(bool enabled, const QString& baseFolder, const QString& nameFragment, const QString& startLabel,
-                   bool closeHeader);
+bool StartTraceLog(
+    bool enabled, const QString& baseFolder, const QString& nameFragment, const QString& startLabel, bool closeHeader);
 
 // Writes the closing line, flushes and closes the file; the log is off afterwards.
 void StopTraceLog();

@@ -48,8 +48,8 @@ public:
     // the short format; every dated entry when empty), below the node: the
     // index of the chosen "Date" node, 0 when none. `displayMsg` lets it
     // speak when nothing is found, `displayOk` lets the user choose a row.
-    virtual int SearchOnDatePasswordTree(
-        TreeNode* mainNode, const QString& dateLimit, bool displayMsg, bool displayOk) = 0;
+    virtual int SearchOnDatePasswordTree(TreeNode* mainNode, const QString& dateLimit, bool displayMsg, bool displayOk)
+        = 0;
     // The entries below the root or a category written to a file through
     // the list window, or a file's rows made entries below it.
     virtual void ExportPasswordCategory(TreeNode* mainNode) = 0;

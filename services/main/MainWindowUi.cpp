@@ -2,8 +2,8 @@
 
 #include "services/main/ControlBuilders.h"
 #include "services/main/KeyToolBar.h"
-#include "services/ui/ApplicationLook.h"
 #include "services/ui/AppLogo.h"
+#include "services/ui/ApplicationLook.h"
 #include "services/ui/ToolIcons.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // The font, colour and printer choosers.
 
+#include "components/ui/ColorValue.h"
 #include "services/ErrorReport.h"
 #include "services/MessagesDatabase.h"
 #include "services/TraceLog.h"
-#include "components/ui/ColorValue.h"
 #include "services/ui/DialogSupport.h"
 #include "services/ui/Dialogs.h"
 

@@ -25,8 +25,8 @@
 #include <QSlider>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextBrowser>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -60,10 +60,10 @@ TEST_F(MainWindowTest, EveryNamedControlIsThere)
         "OpenContentNote", "SaveContentNote", "ApplyInfo", "TextTitle", "TextUser", "CheckLabel_0", "TextCustom_0",
         "TextNote", "LabelDate_0", "LabelDate_1", "WebBrowserHelp", "CheckHide", "CheckOpen", "CheckDateExpir",
         "CheckInitFields", "CheckTrash", "CheckAutoSave", "CheckDeleteDir", "CheckSepCopy", "TextSepCopy",
-        "CheckAutoClose", "SliderAutoClose", "TextAutoClose", "CheckWalkAway", "CheckOwnLook", "CheckPurge", "SliderPurge",
-        "TextPurge", "ListCatDefaut",
-        "CatDefautAdd", "CatDefautDelete", "MenuBase", "MenuAide", "MenuCorbeille", "tbToolBar", "ToolbarTree",
-        "ToolbarPassCode", "ToolbarNote", "PictureAlert_0", "PictureAlert_1" };
+        "CheckAutoClose", "SliderAutoClose", "TextAutoClose", "CheckWalkAway", "CheckOwnLook", "CheckPurge",
+        "SliderPurge", "TextPurge", "ListCatDefaut", "CatDefautAdd", "CatDefautDelete", "MenuBase", "MenuAide",
+        "MenuCorbeille", "tbToolBar", "ToolbarTree", "ToolbarPassCode", "ToolbarNote", "PictureAlert_0",
+        "PictureAlert_1" };
     for (int i = 0; i < 7; ++i)
         names << QStringLiteral("LabelPassword_%1").arg(i);
     for (int i = 0; i < 5; ++i)

@@ -15,9 +15,12 @@ namespace {
 const QString KeyText = QStringLiteral("OrvaLineQuest");
 const QString Numeric = QStringLiteral("31415926");
 // The cheapest Argon2id libsodium allows, so that tests can derive often.
-const FileKey::Params Cheap {1, 8192};
+const FileKey::Params Cheap { 1, 8192 };
 
-CipherEngine& Engine() { return CipherEngine::Instance(); }
+CipherEngine& Engine()
+{
+    return CipherEngine::Instance();
+}
 
 QByteArray Pattern(int size, int seed = 1)
 {
@@ -44,7 +47,7 @@ bool OnlyBase64Url(const QString& text)
 
 // ---- field coding ----
 
-class FieldCoding : public ::testing::TestWithParam<const char*> {};
+class FieldCoding : public ::testing::TestWithParam<const char*> { };
 
 TEST_P(FieldCoding, IsDeterministicExactAndTagSafe)
 {
@@ -72,7 +75,7 @@ TEST(FieldCodingEdges, EmptyStaysEmptyAndNeighboursDiffer)
     EXPECT_TRUE(Engine().DecodeText(QString(), KeyText, Numeric).isEmpty());
 
     QSet<QString> seen;
-    const QStringList texts {"a", "b", "A", "a ", " a", "aa", "ab", "ba", "abc", "abd"};
+    const QStringList texts { "a", "b", "A", "a ", " a", "aa", "ab", "ba", "abc", "abd" };
     for (const QString& t : texts)
         seen.insert(Engine().CodeText(t, KeyText, Numeric));
     EXPECT_EQ(seen.size(), texts.size());
@@ -94,8 +97,8 @@ TEST(FieldCodingEdges, DamagedCodedTextDecodesToEmpty)
     }
     for (int length = 0; length < coded.size(); ++length)
         EXPECT_TRUE(Engine().DecodeText(coded.left(length), KeyText, Numeric).isEmpty()) << "length " << length;
-    for (const QString& foreign : {coded + QStringLiteral("A"), coded + QStringLiteral("="), QStringLiteral("hunter2"),
-             QStringLiteral("]|["), QStringLiteral(" ") + coded, coded.left(10) + QStringLiteral("é") + coded.mid(11)})
+    for (const QString& foreign : { coded + QStringLiteral("A"), coded + QStringLiteral("="), QStringLiteral("hunter2"),
+             QStringLiteral("]|["), QStringLiteral(" ") + coded, coded.left(10) + QStringLiteral("é") + coded.mid(11) })
         EXPECT_TRUE(Engine().DecodeText(foreign, KeyText, Numeric).isEmpty()) << foreign.toStdString();
 }
 
@@ -107,7 +110,7 @@ struct RoundTrip {
     int size;
 };
 
-class FileContainer : public ::testing::TestWithParam<RoundTrip> {};
+class FileContainer : public ::testing::TestWithParam<RoundTrip> { };
 
 TEST_P(FileContainer, RoundTripsAndKeepsItsKeyForTheNextSave)
 {
@@ -147,16 +150,17 @@ TEST_P(FileContainer, RoundTripsAndKeepsItsKeyForTheNextSave)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileContainer,
-    ::testing::Values(RoundTrip {"Obfuscated", "", 1000}, RoundTrip {"ObfuscatedEmpty", "", 0},
-        RoundTrip {"Protected", "correct horse", 1000}, RoundTrip {"ProtectedEmpty", "x", 0},
-        RoundTrip {"ProtectedLarge", "mot de passe é", 3 << 20}),
+    ::testing::Values(RoundTrip { "Obfuscated", "", 1000 }, RoundTrip { "ObfuscatedEmpty", "", 0 },
+        RoundTrip { "Protected", "correct horse", 1000 }, RoundTrip { "ProtectedEmpty", "x", 0 },
+        RoundTrip { "ProtectedLarge", "mot de passe é", 3 << 20 }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileContainerKeys, WrongPasswordOrForeignKeyIsWrongKey)
 {
     const FileKey key = MakeKey(QStringLiteral("right"));
     const QByteArray container = Engine().CodeFile(Pattern(500), key);
-    for (const QString& wrong : {QStringLiteral("Right"), QStringLiteral("right "), QStringLiteral("righ"), QString()}) {
+    for (const QString& wrong :
+        { QStringLiteral("Right"), QStringLiteral("right "), QStringLiteral("righ"), QString() }) {
         const auto decoded = Engine().DecodeFile(container, KeyText, Numeric, wrong);
         EXPECT_EQ(decoded.status, Status::WrongKey) << wrong.toStdString();
         EXPECT_TRUE(decoded.plain.isEmpty());
@@ -178,11 +182,11 @@ TEST(FileContainerKeys, ModerateParametersAreTheDefault)
     EXPECT_EQ(moderate.opsLimit, 3u);
     EXPECT_EQ(moderate.memLimit, quint64(256) << 20);
     // Parameters a header could never carry are refused up front.
-    EXPECT_FALSE(Engine().MakeFileKey(KeyText, Numeric, QStringLiteral("p"), {0, 8192}).has_value());
-    EXPECT_FALSE(Engine().MakeFileKey(KeyText, Numeric, QStringLiteral("p"), {1, quint64(8) << 30}).has_value());
+    EXPECT_FALSE(Engine().MakeFileKey(KeyText, Numeric, QStringLiteral("p"), { 0, 8192 }).has_value());
+    EXPECT_FALSE(Engine().MakeFileKey(KeyText, Numeric, QStringLiteral("p"), { 1, quint64(8) << 30 }).has_value());
 }
 
-class DamagedContainer : public ::testing::TestWithParam<const char*> {};
+class DamagedContainer : public ::testing::TestWithParam<const char*> { };
 
 TEST_P(DamagedContainer, AnyFlippedByteOrCutFails)
 {
@@ -190,7 +194,7 @@ TEST_P(DamagedContainer, AnyFlippedByteOrCutFails)
     const FileKey key = MakeKey(password);
     const QByteArray container = Engine().CodeFile(Pattern(100), key);
     for (int i = 0; i < container.size(); ++i) {
-        for (const char flip : {char(0x01), char(0x80)}) {
+        for (const char flip : { char(0x01), char(0x80) }) {
             QByteArray damaged = container;
             damaged[i] = char(damaged[i] ^ flip);
             const auto decoded = Engine().DecodeFile(damaged, KeyText, Numeric, password);
@@ -296,7 +300,7 @@ TEST(Generators, PasswordsDifferAndCarryEightyBits)
     for (int i = 0; i < 2000; ++i) {
         const QString password = Engine().GeneratePassword(6, 6);
         ASSERT_GE(password.size(), CipherEngine::MinimumPasswordLength());
-        EXPECT_GE(EntropyBits({upper, lower, digit, other}, int(password.size())), 80.0);
+        EXPECT_GE(EntropyBits({ upper, lower, digit, other }, int(password.size())), 80.0);
         bool hasUpper = false, hasLower = false, hasDigit = false, hasOther = false;
         for (const QChar c : password) {
             ASSERT_TRUE(signs.contains(c)) << password.toStdString();
@@ -312,7 +316,7 @@ TEST(Generators, PasswordsDifferAndCarryEightyBits)
     EXPECT_EQ(seen.size(), 2000);
     EXPECT_EQ(used.size(), signs.size()) << "some signs are never drawn";
     // One sign shorter would fall below the bound: the minimum is tight.
-    EXPECT_LT(EntropyBits({upper, lower, digit, other}, CipherEngine::MinimumPasswordLength() - 1), 80.0);
+    EXPECT_LT(EntropyBits({ upper, lower, digit, other }, CipherEngine::MinimumPasswordLength() - 1), 80.0);
 
     for (int i = 0; i < 50; ++i) {
         const QString longer = Engine().GeneratePassword(20, 24);
@@ -325,7 +329,7 @@ TEST(Generators, NicknamesFollowCountAndFlag)
 {
     static const QRegularExpression shape(QStringLiteral("^[A-Z][a-z]+([0-9]{2})?$"));
     for (int count = 2; count <= 4; ++count) {
-        for (const bool digits : {false, true}) {
+        for (const bool digits : { false, true }) {
             QSet<QString> seen;
             for (int i = 0; i < 50; ++i) {
                 const QString nickname = Engine().GenerateNickname(count, digits);
@@ -345,8 +349,8 @@ TEST(MasterPasswordCheck, OneDerivationWithTheKeysOwnSaltTellsTheRightPassword)
         const char* typed;
         bool same;
     };
-    const Case cases[] = {
-        {"Maître 7", true}, {"maître 7", false}, {"Maître 7 ", false}, {"Maître", false}, {"", false}};
+    const Case cases[]
+        = { { "Maître 7", true }, { "maître 7", false }, { "Maître 7 ", false }, { "Maître", false }, { "", false } };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         EXPECT_EQ(Engine().VerifyMasterPassword(key, KeyText, Numeric, QString::fromUtf8(c.typed)), c.same);

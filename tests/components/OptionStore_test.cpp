@@ -1,5 +1,5 @@
-#include "support/TestFiles.h"
 #include "support/FullDisk.h"
+#include "support/TestFiles.h"
 
 #include "components/OptionStore.h"
 
@@ -167,4 +167,3 @@ TEST_F(OptionStoreTest, InterruptedWriteLeavesTheOldFileWhole)
     EXPECT_EQ(store_.GetValue("Menu fichier Keyholm", "Text_1", ""), "/data/base.khm");
     EXPECT_EQ(store_.GetValue("Options_Web", "Text_0", ""), "ok");
 }
-

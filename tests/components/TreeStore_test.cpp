@@ -635,9 +635,9 @@ TEST_F(TreeStoreTest, SearchTextFirstBelowTheStartAccentsAndLogins)
     const auto first = [&](const QString& start, const char* text, bool accents = false, bool logins = false) {
         const auto found = Store().SearchText(
             tree, start, QString::fromUtf8(text), true, Qt::CaseInsensitive, true, accents, logins);
-        return found && !found->isEmpty() ? Node(start) == tree.NodeAt(found->first()) ? QString("start")
-                                                                                        : tree.NodeAt(found->first())->Text()
-                                          : QString();
+        return found && !found->isEmpty()
+            ? Node(start) == tree.NodeAt(found->first()) ? QString("start") : tree.NodeAt(found->first())->Text()
+            : QString();
     };
     EXPECT_EQ(first(web, "mail"), "Gmail forum") << "below the start first";
     EXPECT_EQ(first(web, "web"), "start") << "the start when only it matches";

@@ -40,7 +40,7 @@ struct CutCase {
     const char* afterLast;
 };
 
-class TextCutting : public ::testing::TestWithParam<CutCase> {};
+class TextCutting : public ::testing::TestWithParam<CutCase> { };
 
 TEST_P(TextCutting, CutsAtFirstAndLastSeparator)
 {
@@ -54,20 +54,19 @@ TEST_P(TextCutting, CutsAtFirstAndLastSeparator)
     EXPECT_EQ(t.AfterLast(text, s), QString::fromUtf8(c.afterLast));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextCutting,
+INSTANTIATE_TEST_SUITE_P(Cases, TextCutting,
     ::testing::Values(
         // a node tag with three fields
-        CutCase {"01/02/2026 10:00]|[02/02/2026]|[x", "]|[", "01/02/2026 10:00", "02/02/2026]|[x", "01/02/2026 10:00]|[02/02/2026", "x"},
+        CutCase { "01/02/2026 10:00]|[02/02/2026]|[x", "]|[", "01/02/2026 10:00", "02/02/2026]|[x",
+            "01/02/2026 10:00]|[02/02/2026", "x" },
         // a root tag of a single field comes back whole before the first separator
-        CutCase {"onlyfield", "]|[", "onlyfield", "", "onlyfield", ""},
+        CutCase { "onlyfield", "]|[", "onlyfield", "", "onlyfield", "" },
         // a recent-file caption whose path holds blanks: the cut is at the first blank
-        CutCase {"&3 /home/a b/My Base.khm", " ", "&3", "/home/a b/My Base.khm", "&3 /home/a b/My", "Base.khm"},
+        CutCase { "&3 /home/a b/My Base.khm", " ", "&3", "/home/a b/My Base.khm", "&3 /home/a b/My", "Base.khm" },
         // a name without "." has no extension at all
-        CutCase {"README", ".", "README", "", "README", ""},
-        CutCase {"archive.tar.khm", ".", "archive", "tar.khm", "archive.tar", "khm"},
-        CutCase {"", ".", "", "", "", ""},
-        CutCase {"é]|[ü", "]|[", "é", "ü", "é", "ü"}),
+        CutCase { "README", ".", "README", "", "README", "" },
+        CutCase { "archive.tar.khm", ".", "archive", "tar.khm", "archive.tar", "khm" },
+        CutCase { "", ".", "", "", "", "" }, CutCase { "é]|[ü", "]|[", "é", "ü", "é", "ü" }),
     [](const ::testing::TestParamInfo<CutCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(TextTools, PathParts)
@@ -164,7 +163,7 @@ TEST(FileTools, TempFileNamesAreFreshAndPrivate)
     EXPECT_NE(a, b);
     EXPECT_TRUE(a.startsWith(QDir::tempPath()));
     EXPECT_TRUE(a.endsWith(".tmp"));
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(QFile::encodeName(a).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     QFile::remove(a);
@@ -221,11 +220,13 @@ TEST(SystemInfo, DateFormatsReadBack)
 {
     auto& s = SystemInfo::Instance();
     const QLocale saved = s.Locale();
-    for (const QLocale& locale : {QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates),
-                                  QLocale(QLocale::German, QLocale::Germany), QLocale::c()}) {
+    for (const QLocale& locale :
+        { QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates),
+            QLocale(QLocale::German, QLocale::Germany), QLocale::c() }) {
         s.SetLocale(locale);
         const QDate d(2031, 12, 24);
-        EXPECT_EQ(QDate::fromString(d.toString(s.ShortDateFormat()), s.ShortDateFormat()), d) << locale.name().toStdString();
+        EXPECT_EQ(QDate::fromString(d.toString(s.ShortDateFormat()), s.ShortDateFormat()), d)
+            << locale.name().toStdString();
         EXPECT_FALSE(s.DateSeparator().isEmpty());
     }
     s.SetLocale(QLocale::c());
@@ -240,11 +241,12 @@ TEST(SystemInfo, ShortDateWritesWhatTheLocaleWould)
 {
     auto& s = SystemInfo::Instance();
     const QLocale saved = s.Locale();
-    const QLocale locales[] = { QLocale(QLocale::French, QLocale::France), QLocale(QLocale::English, QLocale::UnitedStates),
-        QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Japanese, QLocale::Japan),
-        QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::Hungarian, QLocale::Hungary),
-        QLocale(QLocale::Persian, QLocale::Iran) };
-    const QDate dates[] = { QDate(2031, 12, 24), QDate(2027, 1, 5), QDate(1999, 10, 9), QDate(999, 3, 4), QDate(12345, 6, 7) };
+    const QLocale locales[] = { QLocale(QLocale::French, QLocale::France),
+        QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany),
+        QLocale(QLocale::Japanese, QLocale::Japan), QLocale(QLocale::Arabic, QLocale::Egypt),
+        QLocale(QLocale::Hungarian, QLocale::Hungary), QLocale(QLocale::Persian, QLocale::Iran) };
+    const QDate dates[]
+        = { QDate(2031, 12, 24), QDate(2027, 1, 5), QDate(1999, 10, 9), QDate(999, 3, 4), QDate(12345, 6, 7) };
     for (const QLocale& locale : locales) {
         s.SetLocale(locale);
         for (const QDate& date : dates)

@@ -539,7 +539,8 @@ TEST_F(DatabaseFileTest, ANewDatabaseWhosePasswordWasGivenUpIsSavedUnprotectedAn
         modal.ExpectMessageBox().Click(QMessageBox::Ok);
         ToolButton("New")->trigger();
         ASSERT_TRUE(modal.Wait());
-        EXPECT_EQ(modal.Seen().back().text, QString::fromUtf8("La nouvelle base n'est protégée par aucun mot de passe maître."));
+        EXPECT_EQ(modal.Seen().back().text,
+            QString::fromUtf8("La nouvelle base n'est protégée par aucun mot de passe maître."));
     }
     EXPECT_EQ(State().Tag(), path);
     EXPECT_FALSE(IsProtected(path));

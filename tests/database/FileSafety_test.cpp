@@ -147,8 +147,8 @@ TEST_F(FileSafetyTest, AFileThatLostItsProtectionIsOnlyOpenedWhenTheUserSaysSo)
         ModalHelper modal;
         modal.ExpectMessageBox()
             .Do([](QWidget* box) {
-                EXPECT_TRUE(static_cast<QMessageBox*>(box)->text().contains(
-                    "n'est plus protégé par un mot de passe maître"));
+                EXPECT_TRUE(
+                    static_cast<QMessageBox*>(box)->text().contains("n'est plus protégé par un mot de passe maître"));
             })
             .Click(accept ? QMessageBox::Yes : QMessageBox::No);
         EXPECT_EQ(Window().File().OpenPasswordFile(path_).open, accept);

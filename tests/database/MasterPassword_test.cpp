@@ -314,10 +314,10 @@ const char* const Different = "Unable to change the password. First and second p
 INSTANTIATE_TEST_SUITE_P(Cases, ChangeTest,
     ::testing::Values(ChangeCase { "right", { { Master }, { "Nouveau secret" }, { "Nouveau secret" } }, true },
         // The current one is compared trimmed, the new one kept trimmed.
-        ChangeCase { "right_with_blanks", { { " " + Master + " " }, { " Nouveau secret" }, { "Nouveau secret " } },
-            true },
-        ChangeCase { "wrong_current", { { "faux" }, Box("Mot de passe incorrect, modification non autorisée") },
-            false },
+        ChangeCase {
+            "right_with_blanks", { { " " + Master + " " }, { " Nouveau secret" }, { "Nouveau secret " } }, true },
+        ChangeCase {
+            "wrong_current", { { "faux" }, Box("Mot de passe incorrect, modification non autorisée") }, false },
         // A mistyped confirmation asks both again.
         ChangeCase { "different_then_same",
             { { Master }, { "Nouveau secret" }, { "Autre secret" }, Box(Different), { "Nouveau secret" },

@@ -36,8 +36,8 @@ TEST_F(ProgramStartTest, OpensTheLastDatabaseOnlyWhenItIsThere)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetTextOptionAt(WorkingOptions::Section(QStringLiteral("_Password OpenValue")), c.stored, 0,
-            WorkingOptions::Label);
+        SetTextOptionAt(
+            WorkingOptions::Section(QStringLiteral("_Password OpenValue")), c.stored, 0, WorkingOptions::Label);
         SetValueOptionAt(WorkingOptions::Section(QStringLiteral("_Password Open")), 1, 0, WorkingOptions::Label);
         MainWindow window;
         ModalHelper modal; // a box would fail the test

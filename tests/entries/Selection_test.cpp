@@ -3,9 +3,9 @@
 
 #include "support/MainWindowFixture.h"
 
-#include "services/ui/ControlTag.h"
 #include "services/main/KeyToolBar.h"
 #include "services/main/TreeViewNodes.h"
+#include "services/ui/ControlTag.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -8,7 +8,7 @@ namespace keyholm {
 
 FileKey::Params FileKey::Params::WritingFloor()
 {
-    return {crypto_pwhash_argon2id_OPSLIMIT_MIN, crypto_pwhash_argon2id_MEMLIMIT_MIN};
+    return { crypto_pwhash_argon2id_OPSLIMIT_MIN, crypto_pwhash_argon2id_MEMLIMIT_MIN };
 }
 
 } // namespace keyholm

@@ -35,22 +35,20 @@ struct DetailsCase {
     QString details;
 };
 
-class ErrorDetails : public ::testing::TestWithParam<DetailsCase> {};
+class ErrorDetails : public ::testing::TestWithParam<DetailsCase> { };
 
 TEST_P(ErrorDetails, AreBuiltFromTheRecord)
 {
     EXPECT_EQ(GetParam().record.Details(), GetParam().details);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ErrorDetails,
-    ::testing::Values(
-        DetailsCase{"NoError", Record(0, "ignored", 12, 2), ""},
-        DetailsCase{"NoLineNoDescription", Record(53, "", 0, 0), "Error #53 by CheckDataTree"},
-        DetailsCase{"LineAndDescription", Record(5, "Bad call", 12, 0),
-                    QString::fromUtf8("Error #5 - Line n° 12 by CheckDataTree\r\nBad call")},
-        DetailsCase{"SystemCode", Record(75, "rename", 0, ENOENT),
-                    "Error #75 by CheckDataTree\r\nrename\r\n\r\nDLL : No such file or directory\r\n\r\nDLL : 2"}),
+INSTANTIATE_TEST_SUITE_P(Cases, ErrorDetails,
+    ::testing::Values(DetailsCase { "NoError", Record(0, "ignored", 12, 2), "" },
+        DetailsCase { "NoLineNoDescription", Record(53, "", 0, 0), "Error #53 by CheckDataTree" },
+        DetailsCase { "LineAndDescription", Record(5, "Bad call", 12, 0),
+            QString::fromUtf8("Error #5 - Line n° 12 by CheckDataTree\r\nBad call") },
+        DetailsCase { "SystemCode", Record(75, "rename", 0, ENOENT),
+            "Error #75 by CheckDataTree\r\nrename\r\n\r\nDLL : No such file or directory\r\n\r\nDLL : 2" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ErrorRecordMaking, CatchBlocksGetNumberSourceAndLine)
@@ -69,8 +67,8 @@ TEST(ErrorRecordMaking, CatchBlocksGetNumberSourceAndLine)
     EXPECT_TRUE(fromRuntime.source.contains("TestBody")) << fromRuntime.source.toStdString();
     EXPECT_FALSE(fromRuntime.source.contains('('));
 
-    const ErrorRecord fromSystem =
-        ErrorRecord::FromException(std::system_error(std::make_error_code(std::errc::permission_denied)));
+    const ErrorRecord fromSystem
+        = ErrorRecord::FromException(std::system_error(std::make_error_code(std::errc::permission_denied)));
     EXPECT_EQ(fromSystem.number, ErrorRecord::FileAccess);
     EXPECT_EQ(fromSystem.systemCode, EACCES);
 
@@ -90,8 +88,10 @@ protected:
     void SetUp() override
     {
         TraceLogCapture::SetUp();
-        SetErrorDisplay({[this] { ++cursorRestored_; },
-                         [this](const QString& title, const QString& text) { shown_.push_back({title, text}); }});
+        SetErrorDisplay({ [this] { ++cursorRestored_; },
+            [this](const QString& title, const QString& text) {
+                shown_.push_back({ title, text });
+            } });
     }
     void TearDown() override
     {
@@ -120,7 +120,8 @@ TEST_F(ErrorReporting, ContextLineBreaksAndDetails)
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].first, "Error message : Import");
     EXPECT_EQ(shown_[0].second,
-              QString::fromUtf8("Lecture impossible\r\ndu fichier\r\nX\r\n\r\nError #53 - Line n° 7 by CheckDataTree\r\nmissing"));
+        QString::fromUtf8(
+            "Lecture impossible\r\ndu fichier\r\nX\r\n\r\nError #53 - Line n° 7 by CheckDataTree\r\nmissing"));
     const auto line = Find("## Error - Import : Lecture impossible. du fichier. X");
     ASSERT_TRUE(line);
     EXPECT_EQ(line->detail, QString::fromUtf8("Error #53 - Line n° 7 by CheckDataTree. missing"));

@@ -26,7 +26,7 @@ namespace {
 
 mode_t ModeOf(const QString& path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
@@ -71,23 +71,23 @@ TEST_F(FileModes, FilesAreTheUsersAloneAndFoldersTooWhetherNewOrLeftWide)
         mode_t whenThere;
     };
     const Case cases[] = {
-        {"data folder", data_, nullptr, 0700, 0700},
-        {"backup folder", data_ + "Backup", nullptr, 0700, 0700},
-        {"log folder", data_ + "Log", nullptr, 0700, 0700},
+        { "data folder", data_, nullptr, 0700, 0700 },
+        { "backup folder", data_ + "Backup", nullptr, 0700, 0700 },
+        { "log folder", data_ + "Log", nullptr, 0700, 0700 },
         // A database the user shared on purpose stays shared.
-        {"database", database, "coded before", 0600, 0644},
-        {"newest database backup", data_ + "Backup/" + DatabaseCopyName(database, 1), "older", 0600, 0600},
-        {"monthly database backup", data_ + "Backup/" + DatabaseMonthlyCopyName(database), "older", 0600, 0600},
-        {"preferences", data_ + "Preference.opt", "[Options]\nLanguage=Espagnol\n", 0600, 0600},
-        {"preferences backup", data_ + "Backup/1_Preference_opt.bak", "older", 0600, 0600},
-        {"previous log", data_ + "Log/" + logName + ".old", "older log", 0600, 0600},
+        { "database", database, "coded before", 0600, 0644 },
+        { "newest database backup", data_ + "Backup/" + DatabaseCopyName(database, 1), "older", 0600, 0600 },
+        { "monthly database backup", data_ + "Backup/" + DatabaseMonthlyCopyName(database), "older", 0600, 0600 },
+        { "preferences", data_ + "Preference.opt", "[Options]\nLanguage=Espagnol\n", 0600, 0600 },
+        { "preferences backup", data_ + "Backup/1_Preference_opt.bak", "older", 0600, 0600 },
+        { "previous log", data_ + "Log/" + logName + ".old", "older log", 0600, 0600 },
     };
 
-    for (const bool leftWide : {false, true}) {
+    for (const bool leftWide : { false, true }) {
         SCOPED_TRACE(leftWide ? "left wide" : "new");
         ASSERT_TRUE(QDir(data_).removeRecursively() || !QFileInfo::exists(data_));
         if (leftWide) {
-            for (const char* folder : {"", "Backup", "Log"})
+            for (const char* folder : { "", "Backup", "Log" })
                 ASSERT_TRUE(QDir().mkpath(data_ + folder));
             for (const Case& c : cases) {
                 if (c.earlier)

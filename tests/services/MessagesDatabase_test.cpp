@@ -1,5 +1,5 @@
-#include "support/TestFiles.h"
 #include "TraceLogCapture.h"
+#include "support/TestFiles.h"
 
 #include "components/MessageStore.h"
 #include "services/MessagesDatabase.h"
@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace keyholm;
-using keyholm::test::Write;
 using keyholm::test::TraceLogCapture;
+using keyholm::test::Write;
 
 // The user file in the data folder, the main file in the program folder.
 class MessagesDatabase : public TraceLogCapture {
@@ -56,10 +56,10 @@ TEST_F(MessagesDatabase, UserFileThenMainFileThenBuiltInTable)
     EXPECT_EQ(UserMessagesPath(), userFile_);
 
     const LookupCase cases[] = {
-        {197, "Answer the question"},      // the user file wins
-        {198, "Choose a file"},            // the user file lacks it: main file
-        {199, "Un message d'information"}, // neither has it: built-in table
-        {99999, "Message #99999"},         // nowhere
+        { 197, "Answer the question" }, // the user file wins
+        { 198, "Choose a file" }, // the user file lacks it: main file
+        { 199, "Un message d'information" }, // neither has it: built-in table
+        { 99999, "Message #99999" }, // nowhere
     };
     for (const LookupCase& c : cases)
         EXPECT_EQ(GetMessage(c.number), QString::fromUtf8(c.text)) << c.number;
@@ -103,9 +103,9 @@ TEST_F(MessagesDatabase, DefaultUserFileIsTheDataFoldersMessagesFile)
 TEST_F(MessagesDatabase, LineBreakMarkupAndQuotedBlanks)
 {
     Write(program_ + "Messages.mge",
-          "296 = \"File missing: \"\r\n"
-          "500=one<BR>two<br>three\r\n"
-          "198=\r\n");
+        "296 = \"File missing: \"\r\n"
+        "500=one<BR>two<br>three\r\n"
+        "198=\r\n");
     ASSERT_TRUE(Open());
     EXPECT_EQ(GetMessage(296), "File missing: ");
     EXPECT_EQ(GetMessage(500), "one\r\ntwo\r\nthree");
@@ -117,7 +117,7 @@ TEST_F(MessagesDatabase, DamagedFileIsReportedOnceAndFallsThrough)
     Write(userFile_, "197=Bonjour\nthis line is wrong\n197=again\nabc=def\n");
     Write(program_ + "Messages.mge", "\xff\xfe broken text\n198=x\n");
     ASSERT_TRUE(Open());
-    EXPECT_TRUE(UserMessagesOpen());  // its sound lines serve
+    EXPECT_TRUE(UserMessagesOpen()); // its sound lines serve
     EXPECT_FALSE(MainMessagesOpen()); // not UTF-8: refused whole
     EXPECT_EQ(GetMessage(197), "Bonjour");
     EXPECT_EQ(GetMessage(198), QString::fromUtf8("Sélectionnez un fichier"));
@@ -131,9 +131,8 @@ TEST_F(MessagesDatabase, DamagedFileIsReportedOnceAndFallsThrough)
             ++reports;
     }
     EXPECT_EQ(reports, 2); // one for each file, at opening only
-    const auto user = std::find_if(labels.cbegin(), labels.cend(), [&](const QString& l) {
-        return l.startsWith("## Error - Damaged messages file: " + userFile_);
-    });
+    const auto user = std::find_if(labels.cbegin(), labels.cend(),
+        [&](const QString& l) { return l.startsWith("## Error - Damaged messages file: " + userFile_); });
     ASSERT_NE(user, labels.cend());
     EXPECT_TRUE(user->contains("line 2")) << user->toStdString();
     EXPECT_TRUE(user->contains("line 3")) << user->toStdString();
@@ -154,9 +153,8 @@ TEST_F(MessagesDatabase, HugeOrNoisyFilesAreBounded)
     EXPECT_EQ(GetMessage(198), QString::fromUtf8("Sélectionnez un fichier"));
 
     const QStringList labels = NewLabels();
-    const auto user = std::find_if(labels.cbegin(), labels.cend(), [&](const QString& l) {
-        return l.startsWith("## Error - Damaged messages file: " + userFile_);
-    });
+    const auto user = std::find_if(labels.cbegin(), labels.cend(),
+        [&](const QString& l) { return l.startsWith("## Error - Damaged messages file: " + userFile_); });
     ASSERT_NE(user, labels.cend());
     EXPECT_LT(user->size(), 400) << user->toStdString();
     EXPECT_TRUE(user->contains("19995 more")) << user->toStdString();
@@ -194,7 +192,7 @@ TEST(MessageStoreParse, ReadsNumbersTextsAndListsBadLines)
                                            "14=a = b\r\n"
                                            "-1=negative\r\n"
                                            "12=twice\r\n",
-                                           &problems);
+        &problems);
     EXPECT_EQ(texts.size(), 3);
     EXPECT_EQ(texts.value(12), "douze");
     EXPECT_EQ(texts.value(13), "  treize ");
@@ -206,17 +204,17 @@ TEST(MessageStoreParse, ReadsNumbersTextsAndListsBadLines)
 
 TEST(BuiltInMessages, HoldTheNumbersInUseAndNoOthers)
 {
-    const int inUse[] = {0,   164, 174, 175, 176, 181, 193, 197, 198, 199, 200, 207,  208,  209,
-                         218, 220, 224, 252, 282, 283, 284, 285, 286, 287, 288, 295,  296,  371,
-                         372, 373, 399, 411, 412, 420, 425, 492, 495, 813, 1046, 10000, 11137, 11452, 13227};
+    const int inUse[] = { 0, 164, 174, 175, 176, 181, 193, 197, 198, 199, 200, 207, 208, 209, 218, 220, 224, 252, 282,
+        283, 284, 285, 286, 287, 288, 295, 296, 371, 372, 373, 399, 411, 412, 420, 425, 492, 495, 813, 1046, 10000,
+        11137, 11452, 13227 };
     for (int number : inUse) {
         const auto text = BuiltInMessageText(number);
         EXPECT_TRUE(text && !text->isEmpty()) << number;
     }
-    for (int number : {1, 99999})
+    for (int number : { 1, 99999 })
         EXPECT_FALSE(BuiltInMessageText(number)) << number;
     EXPECT_EQ(*BuiltInMessageText(252) + *BuiltInMessageText(11137),
-              "Vous devez obligatoirement saisir le texte à rechercher.");
+        "Vous devez obligatoirement saisir le texte à rechercher.");
     EXPECT_EQ(*BuiltInMessageText(200), "Tous les fichiers (*.*)|*.*");
     EXPECT_EQ(*BuiltInMessageText(1046) + "...", "&A propos de ...");
 }

@@ -60,7 +60,7 @@ struct QuestionCase {
     Answer expected;
 };
 
-class Questions : public UserMessages, public ::testing::WithParamInterface<QuestionCase> {};
+class Questions : public UserMessages, public ::testing::WithParamInterface<QuestionCase> { };
 
 TEST_P(Questions, GiveTheStoredAnswerNumbers)
 {
@@ -70,20 +70,18 @@ TEST_P(Questions, GiveTheStoredAnswerNumbers)
     ASSERT_TRUE(modal.Wait());
     EXPECT_EQ(answer, GetParam().expected);
     EXPECT_EQ(modal.Seen()[0].title, QString::fromUtf8("Répondez à la question"));
-    const QString label =
-        QString::fromUtf8("Répondez à la question - ") + QString::number(static_cast<int>(GetParam().expected));
+    const QString label
+        = QString::fromUtf8("Répondez à la question - ") + QString::number(static_cast<int>(GetParam().expected));
     const auto line = Find(label);
     ASSERT_TRUE(line) << label.toStdString();
     EXPECT_EQ(line->detail, QString::fromUtf8("Enregistrer la base ?. Elle a changé."));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Questions,
-    ::testing::Values(
-        QuestionCase{"Yes", [](auto& e) { e.Click(QMessageBox::Yes); }, Answer::Yes},
-        QuestionCase{"No", [](auto& e) { e.Click("Non"); }, Answer::No},
-        QuestionCase{"Cancel", [](auto& e) { e.Click(QMessageBox::Cancel); }, Answer::Cancel},
-        QuestionCase{"Closed", [](auto& e) { e.Reject(); }, Answer::Cancel}),
+INSTANTIATE_TEST_SUITE_P(Cases, Questions,
+    ::testing::Values(QuestionCase { "Yes", [](auto& e) { e.Click(QMessageBox::Yes); }, Answer::Yes },
+        QuestionCase { "No", [](auto& e) { e.Click("Non"); }, Answer::No },
+        QuestionCase { "Cancel", [](auto& e) { e.Click(QMessageBox::Cancel); }, Answer::Cancel },
+        QuestionCase { "Closed", [](auto& e) { e.Reject(); }, Answer::Cancel }),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AnswerNumbers, AreThePlatformsOnes)
@@ -109,8 +107,8 @@ TEST_F(UserMessages, ErrorBoxShowsMessageAndDetailsAndRestoresThePointer)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ModalHelper modal;
     modal.Expect("ErrorMessageBox").Click(QMessageBox::Ok);
-    ReportError("Error on saving<br>the database", "Save", true,
-                ErrorRecord::Make(ErrorRecord::FileAccess, "disk full"));
+    ReportError(
+        "Error on saving<br>the database", "Save", true, ErrorRecord::Make(ErrorRecord::FileAccess, "disk full"));
     ASSERT_TRUE(modal.Wait());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     const QString text = modal.Seen()[0].text;

@@ -32,7 +32,7 @@ public:
         ok->setObjectName("Oui");
         auto* cancel = new QPushButton("Annuler", this);
         cancel->setObjectName("Annuler");
-        for (QWidget* w : std::initializer_list<QWidget*>{text, hide, ok, cancel})
+        for (QWidget* w : std::initializer_list<QWidget*> { text, hide, ok, cancel })
             layout->addWidget(w);
         connect(ok, &QPushButton::clicked, this, [this, validate] {
             // an empty answer is refused with a box, and the window stays
@@ -94,8 +94,8 @@ TEST(ModalHelper, AnswersAWindowOpenedLaterAndWindowsItOpens)
 {
     InputDialog dialog(true);
     ModalHelper modal;
-    modal.ExpectType("QDialog").Click("Oui");           // empty: refused
-    modal.ExpectMessageBox().Click(QMessageBox::Ok);     // by this box
+    modal.ExpectType("QDialog").Click("Oui"); // empty: refused
+    modal.ExpectMessageBox().Click(QMessageBox::Ok); // by this box
     modal.Expect("Lib_SaisieDlg").Type("TextReponse", "x").Click("Oui");
     int result = -1;
     QTimer::singleShot(200, &dialog, [&] { result = dialog.exec(); });
@@ -145,8 +145,8 @@ TEST(ModalHelper, ClosesAnUnexpectedBoxInsteadOfHanging)
     }
     EXPECT_NE(answer, QMessageBox::Yes);
     ASSERT_EQ(failures.results.size(), 1) << failures.All();
-    EXPECT_NE(failures.All().find("titled \"Surprise\" saying \"Pas attendue\" (no window was expected)"),
-              std::string::npos)
+    EXPECT_NE(
+        failures.All().find("titled \"Surprise\" saying \"Pas attendue\" (no window was expected)"), std::string::npos)
         << failures.All();
 }
 

@@ -1,5 +1,5 @@
-#include "support/TestFiles.h"
 #include "services/RtfToTxt.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>

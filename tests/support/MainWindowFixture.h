@@ -6,10 +6,10 @@
 
 #include "app/MainWindow.h"
 #include "components/EntryRecord.h"
+#include "components/NodeTags.h"
 #include "components/TreeStore.h"
 #include "services/Environment.h"
 #include "services/ui/ApplicationLook.h"
-#include "components/NodeTags.h"
 
 #include <QApplication>
 #include <QLineEdit>

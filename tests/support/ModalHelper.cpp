@@ -106,8 +106,8 @@ void TypeText(QWidget* target, const QString& text)
             key = Qt::Key_Return;
         else if (c.unicode() >= 0x20 && c.unicode() <= 0xFF)
             key = static_cast<Qt::Key>(c.toUpper().unicode()); // Qt's codes follow Latin-1 there
-        QTest::sendKeyEvent(QTest::Click, target, key, key == Qt::Key_Return ? QStringLiteral("\r") : one,
-                            Qt::NoModifier);
+        QTest::sendKeyEvent(
+            QTest::Click, target, key, key == Qt::Key_Return ? QStringLiteral("\r") : one, Qt::NoModifier);
     }
 }
 
@@ -188,7 +188,9 @@ ModalHelper::Expectation& ModalHelper::Expectation::Click(QMessageBox::StandardB
         else if (auto* buttons = window->findChild<QDialogButtonBox*>())
             button = buttons->button(static_cast<QDialogButtonBox::StandardButton>(which));
         if (!button)
-            return QStringLiteral("no standard button 0x%1; buttons: %2").arg(int(which), 0, 16).arg(ButtonList(window));
+            return QStringLiteral("no standard button 0x%1; buttons: %2")
+                .arg(int(which), 0, 16)
+                .arg(ButtonList(window));
         return ClickButton(button, Plain(button->text()));
     });
     return *this;
@@ -227,7 +229,8 @@ ModalHelper::Expectation& ModalHelper::Expectation::Do(std::function<void(QWidge
     return *this;
 }
 
-ModalHelper::ModalHelper(int timeoutMs) : timeoutMs_(timeoutMs)
+ModalHelper::ModalHelper(int timeoutMs)
+    : timeoutMs_(timeoutMs)
 {
     timer_.setInterval(PollMs);
     connect(&timer_, &QTimer::timeout, this, &ModalHelper::Poll);

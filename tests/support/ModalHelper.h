@@ -17,8 +17,8 @@
 
 #include "support/QtPrinters.h"
 
-#include <QMessageBox>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QString>
